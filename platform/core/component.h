@@ -1,0 +1,97 @@
+#pragma once
+// Components and behaviours: the pieces of logic and data attached to an
+// object, with their lifecycle handlers. Handlers are called by the World in
+// the frame order; a component never calls its own handlers.
+#include <functional>
+#include <string>
+
+#include "platform/core/fields.h"
+#include "platform/core/handle.h"
+#include "platform/core/ref.h"
+
+namespace platform {
+
+class Object;
+class Transform;
+class World;
+class Collider;
+struct Collision;
+class Routine;
+class RoutineHandle;
+
+class Component {
+public:
+    Component();
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    Object& object() const { return *object_; }
+    Transform& transform() const;
+    World& world() const;
+    Handle handle() const { return handle_; }
+    // The name the component is registered under ("" if it is not).
+    std::string_view typeName() const;
+
+    // Plain components are always enabled; behaviours have a switch.
+    virtual bool isEnabled() const { return true; }
+    bool isActiveAndEnabled() const;
+    bool isMarkedForDestroy() const { return markedForDestroy_; }
+    bool hasAwoken() const { return awoken_; }
+    bool hasStarted() const { return started_; }
+
+    // Fields for loading, cloning and inspection; call the base class first.
+    virtual void visitFields(FieldVisitor&) {}
+
+    // Lifecycle handlers.
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void fixedUpdate() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+    // Physics reports, with the other collider.
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerStay(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
+    virtual void onCollisionEnter(const Collision&) {}
+    virtual void onCollisionExit(const Collision&) {}
+
+    // Routines hosted by this component. The first step runs at once.
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(const RoutineHandle& routine);
+    void stopAllRoutines();
+    // Runs `action` after `delay` seconds of game time, unless this component is destroyed first.
+    void invoke(std::function<void()> action, float delay);
+    void cancelInvokes();
+
+private:
+    friend class World;
+    friend class Object;
+    Object* object_ = nullptr;
+    Handle handle_;
+    bool awoken_ = false;
+    bool enabledCalled_ = false; // onEnable ran and onDisable has not yet
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool markedForDestroy_ = false;
+    int updateSlot_ = -1; // index in the world's update list
+};
+
+class Behaviour : public Component {
+public:
+    bool isEnabled() const override { return enabled_; }
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    void visitFields(FieldVisitor& v) override;
+
+private:
+    bool enabled_ = true;
+};
+
+template <class T> Ref<T> refTo(T* t) { return Ref<T>(t); }
+
+} // namespace platform

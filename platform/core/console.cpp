@@ -1,0 +1,69 @@
+#include "platform/core/console.h"
+
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+struct ConsoleState {
+    std::FILE* logFile = nullptr;
+    bool echo = true;
+    bool capturing = false;
+    std::vector<ConsoleLine> lines;
+};
+ConsoleState& state() {
+    static ConsoleState s;
+    return s;
+}
+} // namespace
+
+const char* Console::levelName(LogLevel level) {
+    switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+    }
+    return "info";
+}
+
+void Console::write(LogLevel level, std::string_view text) {
+    auto& s = state();
+    if (s.echo) {
+        std::fprintf(stderr, "%s: %.*s\n", levelName(level), int(text.size()), text.data());
+    }
+    if (s.logFile) {
+        std::fprintf(s.logFile, "%s: %.*s\n", levelName(level), int(text.size()), text.data());
+        std::fflush(s.logFile);
+    }
+    if (s.capturing) s.lines.push_back({level, std::string(text)});
+}
+
+void Console::info(std::string_view text) { write(LogLevel::Info, text); }
+void Console::warning(std::string_view text) { write(LogLevel::Warning, text); }
+void Console::error(std::string_view text) { write(LogLevel::Error, text); }
+
+bool Console::openLogFile(const std::string& path) {
+    closeLogFile();
+    state().logFile = std::fopen(path.c_str(), "a");
+    return state().logFile != nullptr;
+}
+void Console::closeLogFile() {
+    if (state().logFile) std::fclose(state().logFile);
+    state().logFile = nullptr;
+}
+void Console::setEchoToStderr(bool echo) { state().echo = echo; }
+
+void Console::startCapture() {
+    state().capturing = true;
+    state().lines.clear();
+}
+void Console::stopCapture() { state().capturing = false; }
+const std::vector<ConsoleLine>& Console::captured() { return state().lines; }
+std::vector<std::string> Console::capturedTexts() {
+    std::vector<std::string> out;
+    for (auto& l : state().lines) out.push_back(l.text);
+    return out;
+}
+void Console::clearCaptured() { state().lines.clear(); }
+
+} // namespace platform

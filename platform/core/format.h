@@ -1,0 +1,22 @@
+#pragma once
+// The number and value texts the game shows, in one place.
+#include <string>
+
+namespace platform {
+
+// "F0": rounded to a whole number, halves away from zero, no decimals.
+std::string formatF0(float value);
+// A float's default text: the shortest text that reads back to the same
+// 32-bit float (0.6666667, 12.5, 1, 1280.0001).
+std::string formatFloat(float value);
+// "0.#": at most one decimal, halves away from zero, no trailing zero.
+std::string formatOneDecimal(float value);
+// "True" / "False".
+std::string formatBool(bool value);
+// Rounds halves to even.
+float roundNearest(float value);
+int roundToIntNearest(float value);
+// Conversion to int drops the fraction.
+int truncateToInt(float value);
+
+} // namespace platform

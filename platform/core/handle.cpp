@@ -1,0 +1,51 @@
+#include "platform/core/handle.h"
+
+namespace platform {
+
+namespace {
+std::vector<std::uint32_t>& freeSlots() {
+    static std::vector<std::uint32_t> f;
+    return f;
+}
+std::size_t& live() {
+    static std::size_t n = 0;
+    return n;
+}
+} // namespace
+
+std::vector<HandleTable::Slot>& HandleTable::slots() {
+    // Slot 0 has generation 0 and no target, so the null handle resolves to null.
+    static std::vector<Slot> s(1);
+    return s;
+}
+
+Handle HandleTable::issue(void* target) {
+    auto& s = slots();
+    std::uint32_t index;
+    if (!freeSlots().empty()) {
+        index = freeSlots().back();
+        freeSlots().pop_back();
+    } else {
+        index = std::uint32_t(s.size());
+        s.push_back({});
+    }
+    Slot& slot = s[index];
+    slot.target = target;
+    // Generations start at 1 so a zeroed handle never matches a live slot.
+    slot.generation = slot.generation + 1 == 0 ? 1 : slot.generation + 1;
+    ++live();
+    return {index, slot.generation};
+}
+
+void HandleTable::release(Handle h) {
+    auto& s = slots();
+    if (h.index == 0 || h.index >= s.size() || s[h.index].generation != h.generation) return;
+    s[h.index].target = nullptr;
+    s[h.index].generation += 1; // stale handles stop matching at once
+    freeSlots().push_back(h.index);
+    --live();
+}
+
+std::size_t HandleTable::liveCount() { return live(); }
+
+} // namespace platform

@@ -1,0 +1,54 @@
+#include "platform/core/object.h"
+
+#include "platform/core/world.h"
+
+namespace platform {
+
+Object::Object(World& world, std::string name)
+    : world_(&world), handle_(HandleTable::issue(this)), name_(std::move(name)), transform_(*this) {}
+
+Object::~Object() {
+    components_.clear();
+    HandleTable::release(handle_);
+}
+
+void Object::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    refreshActiveInHierarchy();
+}
+
+
+void Object::refreshActiveInHierarchy() {
+    Transform* p = transform_.parent();
+    bool parentActive = !p || p->object().activeInHierarchy();
+    bool now = activeSelf_ && parentActive;
+    if (now == activeInHierarchy_) return;
+    // Flags first, for the whole subtree, then the handlers.
+    std::vector<Object*> stack{this};
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        Transform* op = o->transform_.parent();
+        bool pa = !op || op->object().activeInHierarchy_;
+        o->activeInHierarchy_ = o->activeSelf_ && pa;
+        for (Transform* c : o->transform_.children()) stack.push_back(&c->object());
+    }
+    world_->activeChanged(*this, now);
+}
+
+std::string Object::path() const {
+    std::string p = name_;
+    for (const Transform* t = transform_.parent(); t; t = t->parent()) p = t->object().name() + "/" + p;
+    return p;
+}
+
+Component* Object::addComponent(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->object_ = this;
+    components_.push_back(std::move(component));
+    world_->componentAdded(*c);
+    return c;
+}
+
+} // namespace platform

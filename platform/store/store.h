@@ -1,0 +1,76 @@
+#pragma once
+// The persistent key-value store: integer, float and string entries by key.
+// Reads are served from memory; every write is committed to the SQLite file
+// (WAL journal) before the call returns. A file that is not a readable store
+// is reported, moved aside and replaced by an empty one; a store that cannot
+// be written is reported once and the game goes on in memory.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class StoreKind { Int, Float, String };
+
+struct StoreEntry {
+    std::string key;
+    StoreKind kind;
+    std::int32_t intValue = 0;
+    float floatValue = 0;
+    std::string stringValue;
+};
+
+enum class StoreOpenResult {
+    Opened,        // an existing or new store file is in use
+    Recovered,     // the file was unreadable; it was moved aside and a new one made
+    InMemory,      // the file cannot be written; entries live in memory only
+    Locked         // another running instance holds the file
+};
+
+class KeyValueStore {
+public:
+    KeyValueStore();
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    // The store the game uses (in memory until opened).
+    static KeyValueStore& current();
+
+    StoreOpenResult open(const std::string& filePath);
+    void openInMemory();
+    void close();
+    const std::string& filePath() const;
+    bool persistent() const;
+
+    // Reads give the fallback for an absent key or an entry of another kind.
+    std::int32_t getInt(std::string_view key, std::int32_t fallback = 0) const;
+    float getFloat(std::string_view key, float fallback = 0) const;
+    std::string getString(std::string_view key, std::string_view fallback = {}) const;
+    bool has(std::string_view key) const;
+
+    void setInt(std::string_view key, std::int32_t value);
+    void setFloat(std::string_view key, float value);
+    void setString(std::string_view key, std::string_view value);
+    void remove(std::string_view key);
+    void removeAll();
+
+    // Every entry, sorted by key.
+    std::vector<StoreEntry> entries() const;
+    // Counts of reads and writes since start (for benchmarks and reports).
+    std::uint64_t readCount() const;
+    std::uint64_t writeCount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// $XDG_DATA_HOME/clanwood, else ~/.local/share/clanwood, unless overridden.
+std::string defaultDataDirectory();
+void setDataDirectory(std::string dir);
+const std::string& dataDirectory();
+
+} // namespace platform
