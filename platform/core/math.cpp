@@ -13,6 +13,7 @@ float wrapDegrees(float d) {
     float w = std::fmod(d, 360.0f);
     if (w < 0) w += 360.0f;
     if (w >= 360.0f) w -= 360.0f;
+    if (w == 0.0f) w = 0.0f; // no -0
     return w;
 }
 } // namespace
@@ -84,9 +85,10 @@ float moveTowards(float current, float target, float maxDelta) {
 Quat slerp(Quat a, Quat b, float t) { return glm::slerp(a, b, clamp01(t)); }
 
 float angleBetween(Quat a, Quat b) {
-    float d = std::fabs(glm::dot(glm::normalize(a), glm::normalize(b)));
-    d = std::min(d, 1.0f);
-    return 2.0f * std::acos(d) * kRadToDeg;
+    // atan2 of the relative rotation keeps precision near zero, where acos does not.
+    Quat r = glm::inverse(glm::normalize(a)) * glm::normalize(b);
+    float s = glm::length(Vec3(r.x, r.y, r.z));
+    return 2.0f * std::atan2(s, std::fabs(r.w)) * kRadToDeg;
 }
 
 Quat rotateTowards(Quat from, Quat to, float maxDegrees) {

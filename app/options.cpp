@@ -1,0 +1,107 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+
+const char* usageText() {
+    return "usage: clanwood [flags]\n"
+           "  --headless          run without a window\n"
+           "  --frames N          run N frames, then exit\n"
+           "  --dt S              headless frame time in seconds (default 1/60)\n"
+           "  --scene FILE        load this scene file as the first scene\n"
+           "  --data-dir DIR      where the store and logs live\n"
+           "  --asset-dir DIR     the asset folder (default: the built-in one)\n"
+           "  --seed N            seed the random generator\n"
+           "  --input FILE        play a scripted input file\n"
+           "  --record FILE       record the player's input (with the seed)\n"
+           "  --replay FILE       replay a recorded run\n"
+           "  --screenshot FILE   write a PNG of the last frame (with --frames)\n"
+           "  --inspect PATH      print an object's components and fields after the run\n"
+           "  --dump-store        print every store entry after the run\n"
+           "  --log FILE          also write console lines to FILE\n"
+           "  --help              this text\n";
+}
+
+namespace {
+template <class T> bool parseNumber(const std::string& s, T& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+} // namespace
+
+bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--dump-store") o.dumpStore = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--frames") {
+            long n = 0;
+            if (!value(v)) return false;
+            if (!parseNumber(v, n) || n < 0) {
+                error = "--frames takes a whole number of frames, not \"" + v + "\"";
+                return false;
+            }
+            o.frames = n;
+        } else if (a == "--seed") {
+            std::uint64_t n = 0;
+            if (!value(v)) return false;
+            if (!parseNumber(v, n)) {
+                error = "--seed takes a whole number, not \"" + v + "\"";
+                return false;
+            }
+            o.seed = n;
+        } else if (a == "--dt") {
+            float f = 0;
+            if (!value(v)) return false;
+            if (!parseNumber(v, f) || !std::isfinite(f) || f <= 0 || f > 1) {
+                error = "--dt takes a frame time in seconds above 0 and at most 1, not \"" + v + "\"";
+                return false;
+            }
+            o.dt = f;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return false;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return false;
+        } else if (a == "--asset-dir") {
+            if (!value(o.assetDir)) return false;
+        } else if (a == "--input") {
+            if (!value(o.input)) return false;
+        } else if (a == "--record") {
+            if (!value(o.record)) return false;
+        } else if (a == "--replay") {
+            if (!value(o.replay)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return false;
+        } else if (a == "--log") {
+            if (!value(o.log)) return false;
+        } else if (a == "--inspect") {
+            if (!value(o.inspect)) return false;
+        } else {
+            error = "unknown flag \"" + a + "\"";
+            return false;
+        }
+    }
+    if (!o.input.empty() && !o.replay.empty()) {
+        error = "--input and --replay cannot be used together";
+        return false;
+    }
+    if (!o.screenshot.empty() && !o.frames) {
+        error = "--screenshot needs --frames";
+        return false;
+    }
+    return true;
+}
+
+} // namespace app

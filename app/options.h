@@ -1,0 +1,33 @@
+#pragma once
+// The executable's command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::optional<long> frames;      // run this many frames, then exit
+    std::string scene;               // a scene file loaded as the first scene
+    std::string dataDir;             // overrides the default data directory
+    std::string assetDir;            // overrides the built-in asset folder
+    std::optional<std::uint64_t> seed;
+    float dt = 1.0f / 60.0f;         // headless frame time
+    std::string input;               // scripted input
+    std::string record;
+    std::string replay;
+    std::string screenshot;
+    std::string log;
+    std::string inspect;             // object path to print after the run
+    bool dumpStore = false;
+    bool help = false;
+};
+
+// Fills `out` from the arguments; false with `error` set for an unknown flag
+// or a bad value.
+bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+const char* usageText();
+
+} // namespace app
