@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "app/options.h"
+
+using namespace app;
+
+TEST(Options, GoodFlags) {
+    Options o;
+    std::string err;
+    ASSERT_TRUE(parseOptions({"--headless", "--frames", "120", "--seed", "7", "--dt", "0.02", "--data-dir", "/tmp/x",
+                              "--dump-store", "--log", "l.txt"},
+                             o, err))
+        << err;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(*o.frames, 120);
+    EXPECT_EQ(*o.seed, 7u);
+    EXPECT_FLOAT_EQ(o.dt, 0.02f);
+    EXPECT_EQ(o.dataDir, "/tmp/x");
+    EXPECT_TRUE(o.dumpStore);
+}
+
+TEST(Options, BadFlagsAndValuesAreRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    for (const Case& c : {Case{{"--bogus"}, "unknown flag \"--bogus\""},
+                          Case{{"--frames"}, "--frames needs a value"},
+                          Case{{"--frames", "ten"}, "--frames takes a whole number of frames, not \"ten\""},
+                          Case{{"--frames", "-3"}, "--frames takes a whole number of frames, not \"-3\""},
+                          Case{{"--seed", "1x"}, "--seed takes a whole number, not \"1x\""},
+                          Case{{"--dt", "0"}, "--dt takes a frame time in seconds above 0 and at most 1, not \"0\""},
+                          Case{{"--dt", "nan"}, "--dt takes a frame time in seconds above 0 and at most 1, not \"nan\""},
+                          Case{{"--screenshot", "a.png"}, "--screenshot needs --frames"}}) {
+        Options o;
+        std::string err;
+        EXPECT_FALSE(parseOptions(c.args, o, err));
+        EXPECT_EQ(err, c.message);
+    }
+}
