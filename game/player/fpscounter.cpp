@@ -1,0 +1,33 @@
+#include "game/player/fpscounter.h"
+
+#include "game/player/uihelpers.h"
+#include "platform/core/format.h"
+#include "platform/core/object.h"
+#include "platform/core/time.h"
+#include "platform/core/world.h"
+#include "platform/ui/text.h"
+
+namespace game {
+
+using namespace platform;
+
+void FPSCounter::visitFields(FieldVisitor& v) {
+    Behaviour::visitFields(v);
+    v("MaxRate", MaxRate);
+    v("TargetFrameRate", TargetFrameRate);
+}
+
+void FPSCounter::awake() {
+    // No vertical sync and no cap worth the name: the frame rate runs free.
+    world().clock().setVSyncCount(0);
+    world().clock().setTargetFrameRate(MaxRate);
+}
+
+void FPSCounter::start() { fps = object().getComponent<Text>(); }
+
+void FPSCounter::update() {
+    float dt = Time::unscaledDeltaTime();
+    if (fps && dt > 0) setLabelText(fps.get(), formatOneDecimal(1.0f / dt));
+}
+
+} // namespace game
