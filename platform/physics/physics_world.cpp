@@ -71,12 +71,17 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
     };
     set(a, b);
     set(b, a);
-    // Pairs already found were filtered by the old matrix: find them again.
-    auto* cache = engine_->dynamics->getPairCache();
+    // Pairs already found passed the old matrix: put everything in again so they are filtered anew.
     for (physics_detail::ColliderSlot* s : engine_->colliders)
-        if (s->objectInWorld) cache->cleanProxyFromPairs(s->object->getBroadphaseHandle(), engine_->dispatcher.get());
+        if (s->objectInWorld) {
+            engine_->removeObject(*s);
+            engine_->addObject(*s);
+        }
     for (physics_detail::BodySlot* b : engine_->bodies)
-        if (b->inWorld) cache->cleanProxyFromPairs(b->body->getBroadphaseHandle(), engine_->dispatcher.get());
+        if (b->inWorld) {
+            engine_->removeBodyFromWorld(*b);
+            engine_->addBodyToWorld(*b);
+        }
 }
 
 std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, LayerMask mask) {

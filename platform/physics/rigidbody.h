@@ -25,7 +25,8 @@ public:
     ~Rigidbody() override;
 
     float mass = 1;
-    // Each step the velocity is scaled by (1 - drag × step), after forces.
+    // Each step the velocity is scaled by (1 - drag × step) before the step's forces
+    // act, so a constant force F settles at the speed F / (mass × drag).
     float drag = 0;
     float angularDrag = 0.05f;
     bool isKinematic = false; // moved only by position moves; forces do nothing
