@@ -1,0 +1,25 @@
+#pragma once
+// A state behaviour that carries time marks (TimelineHolder); `chopping` and
+// `building` tag the chop and build states so code can find their marks
+// through the animator's behaviour query and append its own.
+#include <vector>
+
+#include "game/player/timelineholder.h"
+#include "platform/animation/state_machine_behaviour.h"
+
+namespace game {
+
+class NormalisedTimeCallback : public platform::StateMachineBehaviour {
+public:
+    std::vector<TimelineHolder> timelines;
+
+    void visitFields(platform::FieldVisitor& v) override;
+    void onStateEnter(platform::Animator& animator, const platform::AnimatorStateInfo& info, int layer) override;
+    void onStateUpdate(platform::Animator& animator, const platform::AnimatorStateInfo& info, int layer) override;
+    void onStateExit(platform::Animator& animator, const platform::AnimatorStateInfo& info, int layer) override;
+};
+
+class chopping : public NormalisedTimeCallback {};
+class building : public NormalisedTimeCallback {};
+
+} // namespace game
