@@ -1,0 +1,154 @@
+#include "game/buildings/buildable.h"
+
+#include <cmath>
+
+#include "game/buildings/baracking.h"
+#include "game/buildings/widgets.h"
+#include "game/combat/troopctrl.h"
+#include "game/player/camcontroller.h"
+#include "game/player/playermovectrl.h"
+#include "game/progression/tutorialcontroller.h"
+#include "platform/core/console.h"
+#include "platform/core/format.h"
+#include "platform/core/layers.h"
+#include "platform/core/object.h"
+#include "platform/core/time.h"
+#include "platform/physics/collider.h"
+#include "platform/store/store.h"
+
+namespace game {
+
+namespace {
+platform::KeyValueStore& store() { return platform::KeyValueStore::current(); }
+} // namespace
+
+void Buildable::visitFields(platform::FieldVisitor& v) {
+    Behaviour::visitFields(v);
+    v("buildcost", buildcost);
+    v("drainrate", drainrate);
+    v("buildcostppl", buildcostppl);
+    v("unlocked", unlocked);
+    v("costindex", costindex);
+    v("tobedisabled", tobedisabled);
+    v("tobeenabled", tobeenabled);
+    v("buildparts", buildparts);
+    v("unlockremaining", unlockremaining);
+    v("pplremaining", pplremaining);
+}
+
+std::string Buildable::woodcostkey() const { return "REMAINING_WOODCOST_OF_BUILDING_" + std::to_string(costindex); }
+std::string Buildable::peoplecostkey() const {
+    return "REMAINING_PEOPLECOST_OF_BUILDING_" + std::to_string(costindex);
+}
+
+float Buildable::costremaining() const { return store().getFloat(woodcostkey(), buildcost); }
+void Buildable::setcostremaining(float value) { store().setFloat(woodcostkey(), value); }
+int Buildable::pplcostremaining() const { return store().getInt(peoplecostkey(), buildcostppl); }
+void Buildable::setpplcostremaining(int value) { store().setInt(peoplecostkey(), value); }
+
+void Buildable::start() {
+    // A reset restores the wood cost only; workers once paid stay paid.
+    if (auto* player = PLayerMoveCtrl::instance.get()) {
+        platform::Ref<Buildable> self(this);
+        player->resetvariables.add([self] {
+            if (auto* b = self.get()) b->setcostremaining(b->buildcost);
+        });
+    }
+    for (auto& part : buildparts) widgets::setactive(part, false);
+    tryunlocking(0, true);
+    OnStart();
+}
+
+bool Buildable::countsAsPlayer(const platform::Collider& other) {
+    const platform::Object& o = other.object();
+    static const int playerLayer = platform::layerFromName("Player");
+    return o.layer() == playerLayer && !o.compareTag("cone");
+}
+
+void Buildable::onTriggerEnter(platform::Collider& other) {
+    if (!countsAsPlayer(other)) return;
+    if (unlocked) {
+        platform::Console::info("entered building " + object().name() + " other collider name = " +
+                                other.object().name());
+        functionalityEnter();
+        return;
+    }
+    if (auto* player = PLayerMoveCtrl::instance.get()) player->startbuilding();
+    if (auto* barracks = Baracking::instance.get())
+        for (auto& troop : barracks->troops)
+            if (auto* t = troop.get()) t->startbuilding(&transform());
+}
+
+void Buildable::onTriggerStay(platform::Collider& other) {
+    if (!countsAsPlayer(other)) return;
+    auto* player = PLayerMoveCtrl::instance.get();
+    auto* rig = player ? player->camc.get() : nullptr;
+    if (unlocked || (rig && rig->shouldmove)) {
+        functionalityStay();
+        return;
+    }
+    // The last step pays exactly what is left.
+    const float step = drainrate * platform::Time::fixedDeltaTime();
+    const float remaining = costremaining();
+    tryunlocking(remaining > step ? step : remaining, false);
+}
+
+void Buildable::onTriggerExit(platform::Collider& other) {
+    if (!countsAsPlayer(other)) return;
+    if (unlocked) {
+        platform::Console::info("exited building " + object().name() + " other collider name = " +
+                                other.object().name());
+        functionalityExit();
+        return;
+    }
+    if (auto* player = PLayerMoveCtrl::instance.get()) player->stopbuilding();
+    if (auto* barracks = Baracking::instance.get())
+        for (auto& troop : barracks->troops)
+            if (auto* t = troop.get()) t->stopbuilding();
+}
+
+void Buildable::tryunlocking(float amount, bool saveppl) {
+    mancost(saveppl);
+    if (costremaining() > 0) {
+        auto* player = PLayerMoveCtrl::instance.get();
+        const float taken = player ? player->drainwood(amount) : 0.0f;
+        setcostremaining(costremaining() - taken);
+        if (unlockremaining) {
+            const float left = costremaining();
+            if (left > 0) widgets::settext(unlockremaining, platform::formatF0(std::ceil(left)));
+            else widgets::setactive(widgets::objectof(unlockremaining), false);
+        }
+    }
+    if (costremaining() <= 0 && pplcostremaining() <= 0) unlock();
+}
+
+void Buildable::mancost(bool atstart) {
+    if (!atstart) {
+        // Every troop available up to the cost is taken in this one call.
+        auto* barracks = Baracking::instance.get();
+        while (barracks && pplcostremaining() > 0) {
+            if (!barracks->trykillonetroop()) break;
+            setpplcostremaining(pplcostremaining() - 1);
+        }
+    }
+    if (pplremaining) {
+        const int left = pplcostremaining();
+        if (left <= 0) widgets::setactive(widgets::objectof(pplremaining), false);
+        else widgets::settext(pplremaining, std::to_string(left));
+    }
+}
+
+void Buildable::unlock() {
+    unlocked = true;
+    if (auto* player = PLayerMoveCtrl::instance.get()) player->stopbuilding();
+    if (auto* barracks = Baracking::instance.get())
+        for (auto& troop : barracks->troops)
+            if (auto* t = troop.get()) t->stopbuilding();
+    for (auto& o : tobedisabled) widgets::setactive(o, false);
+    for (auto& o : tobeenabled) widgets::setactive(o, true);
+    for (auto& o : buildparts) widgets::setactive(o, true);
+    widgets::triggeranimators(object(), "restart");
+    if (auto* tutorial = TutorialController::instance.get()) tutorial->buildingunlock(this);
+}
+
+} // namespace game

@@ -1,0 +1,71 @@
+#pragma once
+// Buildable: the building site every constructible building starts as. While
+// the player stands still inside its trigger volume it draws wood from the
+// player's pool at `drainrate` and takes the workers it needs from the
+// barracks; once both costs are paid it unlocks, and from then on the volume
+// serves the building's own function through the four hooks below. What is
+// still owed lives in the store, so a half-built site survives restarts.
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace platform {
+class Object;
+class Text;
+} // namespace platform
+
+namespace game {
+
+class Buildable : public platform::Behaviour {
+public:
+    // Scene values, in declaration order.
+    float buildcost = 0;  // wood the building costs in all
+    float drainrate = 0;  // wood per second drawn while the player stands still inside
+    int buildcostppl = 0; // workers (troops) the building costs
+    bool unlocked = false; // never persisted: recomputed at start from the stored costs
+    int costindex = 0;     // identity in the store keys; unique over all buildings
+    std::vector<platform::Ref<platform::Object>> tobedisabled;
+    std::vector<platform::Ref<platform::Object>> tobeenabled;
+    std::vector<platform::Ref<platform::Object>> buildparts;
+    platform::Ref<platform::Text> unlockremaining; // optional
+    platform::Ref<platform::Text> pplremaining;    // optional
+
+    void visitFields(platform::FieldVisitor& v) override;
+
+    // Persisted remaining costs, read and written straight through the store.
+    float costremaining() const;
+    void setcostremaining(float value);
+    int pplcostremaining() const;
+    void setpplcostremaining(int value);
+    std::string woodcostkey() const;   // "REMAINING_WOODCOST_OF_BUILDING_<costindex>"
+    std::string peoplecostkey() const; // "REMAINING_PEOPLECOST_OF_BUILDING_<costindex>"
+
+    // Pays `amount` wood (as far as the player has it) and unlocks when nothing
+    // is left to pay; with `saveppl` no troop is taken.
+    void tryunlocking(float amount, bool saveppl);
+    // Pays the worker cost from the barracks' troops unless `atstart`, and
+    // refreshes the worker label.
+    void mancost(bool atstart);
+    // Completes the building.
+    virtual void unlock();
+
+    // Hooks the derived buildings fill; the base does nothing.
+    virtual void OnStart() {}
+    virtual void functionalityStay() {}
+    virtual void functionalityEnter() {}
+    virtual void functionalityExit() {}
+
+    // Start-up and trigger handling are the same for every building.
+    void start() final;
+    void onTriggerEnter(platform::Collider& other) final;
+    void onTriggerStay(platform::Collider& other) final;
+    void onTriggerExit(platform::Collider& other) final;
+
+private:
+    // On the layer "Player" and not tagged "cone".
+    static bool countsAsPlayer(const platform::Collider& other);
+};
+
+} // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+// CombatPanelCTRL: the one-button message panel used for the battle outcome
+// ("YOU WIN", "YOU LOSE"). A click runs the caller's action and closes it.
+#include <functional>
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace platform {
+class Text;
+class Button;
+} // namespace platform
+
+namespace game {
+
+class CombatPanelCTRL : public platform::Behaviour {
+public:
+    // The single message panel; set before its first frame.
+    static inline platform::Ref<CombatPanelCTRL> instance;
+
+    platform::Ref<platform::Text> upgradetext; // the main text
+    platform::Ref<platform::Text> titletext;
+    platform::Ref<platform::Text> buttontext;
+    platform::Ref<platform::Button> upgradebutton;
+
+    void visitFields(platform::FieldVisitor& v) override;
+    void start() override;
+
+    void generatefunctionality(const std::string& tltext, const std::string& maintext, const std::string& buttontxt,
+                               std::function<void()> buttonpress);
+};
+
+} // namespace game

@@ -1,0 +1,109 @@
+#include "game/buildings/shoppable.h"
+
+#include "game/buildings/widgets.h"
+#include "game/player/playermovectrl.h"
+#include "platform/core/format.h"
+#include "platform/core/object.h"
+#include "platform/core/resources.h"
+
+namespace game {
+
+namespace {
+float playerwood() {
+    auto* player = PLayerMoveCtrl::instance.get();
+    return player ? player->woodpool() : 0.0f;
+}
+} // namespace
+
+ExchangeQuote quoteexchange(float wood, float rate, float share) {
+    // Single-precision throughout: gold is truncated, the wood it costs rounded halves to even.
+    ExchangeQuote q;
+    const float traded = wood * share;
+    q.gold = platform::truncateToInt(rate * traded);
+    q.wood = platform::roundToIntNearest(float(q.gold) / rate);
+    return q;
+}
+
+void Shoppable::visitFields(platform::FieldVisitor& v) {
+    Buildable::visitFields(v);
+    v("exchangerate", exchangerate);
+    v("exchangefactorsmol", exchangefactorsmol);
+    v("coin", coin);
+    v("coinoffset", coinoffset);
+    v("sinngle", sinngle);
+    v("total", total);
+    v("totalwood", totalwood);
+    v("totalgold", totalgold);
+    v("smolwood", smolwood);
+    v("smolgold", smolgold);
+    v("exchangepanel", exchangepanel);
+}
+
+void Shoppable::setrates() {
+    const float wood = playerwood();
+    const int fullgold = platform::truncateToInt(exchangerate * wood);
+    widgets::settext(totalwood, platform::formatF0(float(fullgold) / exchangerate));
+    widgets::settext(totalgold, platform::formatF0(float(fullgold)));
+
+    const float share = wood > 100 ? exchangefactorsmol : 1.0f;
+    const ExchangeQuote small = quoteexchange(wood, exchangerate, share);
+    widgets::settext(smolgold, std::to_string(small.gold));
+    widgets::settext(smolwood, std::to_string(small.wood));
+
+    widgets::setinteractable(sinngle, wood >= 100);
+    widgets::setinteractable(total, fullgold > 0);
+}
+
+void Shoppable::exchange(float factor) {
+    auto* player = PLayerMoveCtrl::instance.get();
+    if (!player) return;
+    const ExchangeQuote q = quoteexchange(player->woodpool(), exchangerate, factor);
+    player->GoldResourceCtrl(float(q.gold));
+    player->woodResourceCtrl(-float(q.wood));
+    if (factor == 1.0f) widgets::setactive(exchangepanel, false);
+    startRoutine(gencoins());
+}
+
+void Shoppable::smolexchange() {
+    exchange(playerwood() > 100 ? exchangefactorsmol : 1.0f);
+    setrates();
+}
+
+void Shoppable::totalexchange() {
+    auto* player = PLayerMoveCtrl::instance.get();
+    if (player && player->graduallywooding) return;
+    widgets::setactive(exchangepanel, false);
+    exchange(1);
+    setrates();
+}
+
+platform::Routine Shoppable::gencoins() {
+    for (int i = 0; i < kCoinsPerExchange; ++i) {
+        if (!coin.empty()) {
+            platform::Object* c = platform::Resources::instantiate(coin.name, transform().position() + coinoffset,
+                                                                   transform().rotation());
+            if (c) c->setActive(true);
+        }
+        co_await platform::waitSeconds(kCoinInterval);
+    }
+}
+
+void Shoppable::OnStart() {
+    Buildable::OnStart();
+    platform::Ref<Shoppable> self(this);
+    widgets::addclick(sinngle, [self] {
+        if (auto* s = self.get()) s->smolexchange();
+    });
+    widgets::addclick(total, [self] {
+        if (auto* s = self.get()) s->totalexchange();
+    });
+}
+
+void Shoppable::functionalityEnter() {
+    widgets::setactive(exchangepanel, true);
+    setrates();
+}
+
+void Shoppable::functionalityExit() { widgets::setactive(exchangepanel, false); }
+
+} // namespace game

@@ -1,0 +1,129 @@
+#include "game/buildings/upgradecenter.h"
+
+#include "game/buildings/widgets.h"
+#include "game/player/playermovectrl.h"
+#include "platform/core/format.h"
+#include "platform/store/store.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kWoodLevelKey = "WOODCHOPINDEX";
+constexpr const char* kFoodLevelKey = "FOODGATHERINDEX";
+platform::KeyValueStore& store() { return platform::KeyValueStore::current(); }
+
+// Buys one level when the pool holds strictly more than the price; the pool is
+// written directly, so the wood label does not refresh or hop.
+bool buylevel(float price) {
+    auto* player = PLayerMoveCtrl::instance.get();
+    if (!player) return false;
+    const float wood = player->woodpool();
+    if (!(wood > price)) return false;
+    player->setwoodpool(wood - price);
+    return true;
+}
+} // namespace
+
+void UpgradeCenter::visitFields(platform::FieldVisitor& v) {
+    Buildable::visitFields(v);
+    v("foodtoolupgradetext", foodtoolupgradetext);
+    v("foodtoolupgradebuttontext", foodtoolupgradebuttontext);
+    v("woodtoolupgradetext", woodtoolupgradetext);
+    v("woodtoolupgradebuttontext", woodtoolupgradebuttontext);
+    v("foodtoolupgradebutton", foodtoolupgradebutton);
+    v("woodtoolupgradebutton", woodtoolupgradebutton);
+    v("upgradepanel", upgradepanel);
+    v("woodperhit", woodperhit);
+    v("workerwoodperhit", workerwoodperhit);
+    v("woodupgradecost", woodupgradecost);
+    v("woodupgradeadditive", woodupgradeadditive);
+    v("woodupgradecostfactor", woodupgradecostfactor);
+    v("foodperhit", foodperhit);
+    v("workerfoodperhit", workerfoodperhit);
+    v("foodupgradecost", foodupgradecost);
+    v("foodupgradecostfactor", foodupgradecostfactor);
+    v("foodupgradeadditive", foodupgradeadditive);
+}
+
+int UpgradeCenter::woodchoppingindex() const { return store().getInt(kWoodLevelKey, 0); }
+void UpgradeCenter::setwoodchoppingindex(int value) { store().setInt(kWoodLevelKey, value); }
+int UpgradeCenter::foodgatheringindex() const { return store().getInt(kFoodLevelKey, 0); }
+void UpgradeCenter::setfoodgatheringindex(int value) { store().setInt(kFoodLevelKey, value); }
+
+float UpgradeCenter::currentwoodperhit() const { return woodperhit + woodupgradeadditive * float(woodchoppingindex()); }
+float UpgradeCenter::currentfoodperhit() const { return foodperhit + foodupgradeadditive * float(foodgatheringindex()); }
+float UpgradeCenter::workercurrentwoodperhit() const {
+    return workerwoodperhit + woodupgradeadditive * float(woodchoppingindex());
+}
+float UpgradeCenter::workercurrentfoodperhit() const {
+    return workerfoodperhit + foodupgradeadditive * float(foodgatheringindex());
+}
+float UpgradeCenter::currentwoodupgradecost() const {
+    return woodupgradecost * intpow(woodupgradecostfactor, woodchoppingindex());
+}
+float UpgradeCenter::currentfoodupgradecost() const {
+    return foodupgradecost * intpow(foodupgradecostfactor, foodgatheringindex());
+}
+
+float UpgradeCenter::intpow(float num, int pow) {
+    // Repeated single-precision multiplication, (num^(pow-1)) × num, as the prices are defined.
+    float result = 1;
+    if (pow <= 0) return result;
+    result = num;
+    for (int i = 2; i <= pow; ++i) result = result * num;
+    return result;
+}
+
+void UpgradeCenter::increasetoolevel() {
+    if (!buylevel(currentwoodupgradecost())) return;
+    setwoodchoppingindex(woodchoppingindex() + 1);
+    resetvalues();
+}
+
+void UpgradeCenter::increasefoodlevel() {
+    if (!buylevel(currentfoodupgradecost())) return;
+    setfoodgatheringindex(foodgatheringindex() + 1);
+    resetvalues();
+}
+
+void UpgradeCenter::resetvalues() {
+    auto* player = PLayerMoveCtrl::instance.get();
+    const float wood = player ? player->woodpool() : 0.0f;
+    const float foodprice = currentfoodupgradecost();
+    const float woodprice = currentwoodupgradecost();
+    widgets::setinteractable(foodtoolupgradebutton, foodprice < wood);
+    widgets::setinteractable(woodtoolupgradebutton, woodprice < wood);
+    widgets::settext(foodtoolupgradetext, "Current Level " + std::to_string(foodgatheringindex() + 1));
+    widgets::settext(woodtoolupgradetext, "Current Level " + std::to_string(woodchoppingindex() + 1));
+    widgets::settext(foodtoolupgradebuttontext, platform::formatF0(foodprice));
+    widgets::settext(woodtoolupgradebuttontext, platform::formatF0(woodprice));
+}
+
+void UpgradeCenter::OnStart() {
+    instance = this;
+    platform::Ref<UpgradeCenter> self(this);
+    if (auto* player = PLayerMoveCtrl::instance.get()) {
+        player->resetvariables.add([self] {
+            if (auto* u = self.get()) {
+                u->setwoodchoppingindex(0);
+                u->setfoodgatheringindex(0);
+            }
+        });
+    }
+    resetvalues();
+    widgets::addclick(foodtoolupgradebutton, [self] {
+        if (auto* u = self.get()) u->increasefoodlevel();
+    });
+    widgets::addclick(woodtoolupgradebutton, [self] {
+        if (auto* u = self.get()) u->increasetoolevel();
+    });
+}
+
+void UpgradeCenter::functionalityEnter() {
+    widgets::setactive(upgradepanel, true);
+    resetvalues();
+}
+
+void UpgradeCenter::functionalityExit() { widgets::setactive(upgradepanel, false); }
+
+} // namespace game
