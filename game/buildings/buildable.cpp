@@ -12,6 +12,8 @@
 #include "platform/core/format.h"
 #include "platform/core/layers.h"
 #include "platform/core/object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "platform/store/store.h"
@@ -116,7 +118,7 @@ void Buildable::tryunlocking(float amount, bool saveppl) {
         if (unlockremaining) {
             const float left = costremaining();
             if (left > 0) widgets::settext(unlockremaining, platform::formatF0(std::ceil(left)));
-            else widgets::setactive(widgets::objectof(unlockremaining), false);
+            else widgets::setlabelactive(unlockremaining, false);
         }
     }
     if (costremaining() <= 0 && pplcostremaining() <= 0) unlock();
@@ -133,7 +135,7 @@ void Buildable::mancost(bool atstart) {
     }
     if (pplremaining) {
         const int left = pplcostremaining();
-        if (left <= 0) widgets::setactive(widgets::objectof(pplremaining), false);
+        if (left <= 0) widgets::setlabelactive(pplremaining, false);
         else widgets::settext(pplremaining, std::to_string(left));
     }
 }

@@ -2,6 +2,8 @@
 
 #include "game/buildings/widgets.h"
 #include "platform/core/object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
 
 namespace game {
 

@@ -3,6 +3,8 @@
 #include "game/buildings/widgets.h"
 #include "game/player/playermovectrl.h"
 #include "platform/core/format.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
 #include "platform/store/store.h"
 
 namespace game {

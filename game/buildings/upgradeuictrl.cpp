@@ -4,6 +4,8 @@
 #include "game/player/playermovectrl.h"
 #include "platform/core/format.h"
 #include "platform/core/object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
 
 namespace game {
 

@@ -27,6 +27,10 @@ void setactive(const platform::Ref<platform::Object>& object, bool active) {
     if (auto* o = object.get()) o->setActive(active);
 }
 
+void setlabelactive(const platform::Ref<platform::Text>& label, bool active) {
+    if (auto* t = label.get()) t->object().setActive(active);
+}
+
 void triggeranimators(platform::Object& root, std::string_view trigger) {
     for (auto* a : root.getComponentsInChildren<platform::Animator>())
         if (a->isActiveAndEnabled()) a->setTrigger(trigger);
