@@ -19,11 +19,11 @@ class Text;
 namespace game {
 
 class Buildable : public platform::Behaviour {
-public:
+  public:
     // Scene values, in declaration order.
-    float buildcost = 0;  // wood the building costs in all
-    float drainrate = 0;  // wood per second drawn while the player stands still inside
-    int buildcostppl = 0; // workers (troops) the building costs
+    float buildcost = 0;   // wood the building costs in all
+    float drainrate = 0;   // wood per second drawn while the player stands still inside
+    int buildcostppl = 0;  // workers (troops) the building costs
     bool unlocked = false; // never persisted: recomputed at start from the stored costs
     int costindex = 0;     // identity in the store keys; unique over all buildings
     std::vector<platform::Ref<platform::Object>> tobedisabled;
@@ -63,7 +63,7 @@ public:
     void onTriggerStay(platform::Collider& other) final;
     void onTriggerExit(platform::Collider& other) final;
 
-private:
+  private:
     // On the layer "Player" and not tagged "cone".
     static bool countsAsPlayer(const platform::Collider& other);
 };

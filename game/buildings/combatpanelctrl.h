@@ -15,7 +15,7 @@ class Button;
 namespace game {
 
 class CombatPanelCTRL : public platform::Behaviour {
-public:
+  public:
     // The single message panel; set before its first frame.
     static inline platform::Ref<CombatPanelCTRL> instance;
 
@@ -27,8 +27,8 @@ public:
     void visitFields(platform::FieldVisitor& v) override;
     void start() override;
 
-    void generatefunctionality(const std::string& tltext, const std::string& maintext, const std::string& buttontxt,
-                               std::function<void()> buttonpress);
+    void generatefunctionality(const std::string& tltext, const std::string& maintext,
+                               const std::string& buttontxt, std::function<void()> buttonpress);
 };
 
 } // namespace game

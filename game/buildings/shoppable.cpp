@@ -4,9 +4,9 @@
 #include "game/player/playermovectrl.h"
 #include "platform/core/format.h"
 #include "platform/core/object.h"
+#include "platform/core/resources.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
-#include "platform/core/resources.h"
 
 namespace game {
 
@@ -82,8 +82,8 @@ void Shoppable::totalexchange() {
 platform::Routine Shoppable::gencoins() {
     for (int i = 0; i < kCoinsPerExchange; ++i) {
         if (!coin.empty()) {
-            platform::Object* c = platform::Resources::instantiate(coin.name, transform().position() + coinoffset,
-                                                                   transform().rotation());
+            platform::Object* c = platform::Resources::instantiate(
+                coin.name, transform().position() + coinoffset, transform().rotation());
             if (c) c->setActive(true);
         }
         co_await platform::waitSeconds(kCoinInterval);
@@ -106,6 +106,8 @@ void Shoppable::functionalityEnter() {
     setrates();
 }
 
-void Shoppable::functionalityExit() { widgets::setactive(exchangepanel, false); }
+void Shoppable::functionalityExit() {
+    widgets::setactive(exchangepanel, false);
+}
 
 } // namespace game
