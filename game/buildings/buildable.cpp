@@ -15,8 +15,8 @@
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "platform/store/store.h"
-#include "platform/ui/button.h"
-#include "platform/ui/text.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
 
 namespace game {
 

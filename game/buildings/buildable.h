@@ -13,7 +13,7 @@
 
 namespace platform {
 class Object;
-class Text;
+class Label;
 } // namespace platform
 
 namespace game {
@@ -29,8 +29,8 @@ class Buildable : public platform::Behaviour {
     std::vector<platform::Ref<platform::Object>> tobedisabled;
     std::vector<platform::Ref<platform::Object>> tobeenabled;
     std::vector<platform::Ref<platform::Object>> buildparts;
-    platform::Ref<platform::Text> unlockremaining; // optional
-    platform::Ref<platform::Text> pplremaining;    // optional
+    platform::Ref<platform::Label> unlockremaining; // optional
+    platform::Ref<platform::Label> pplremaining;    // optional
 
     void visitFields(platform::FieldVisitor& v) override;
 

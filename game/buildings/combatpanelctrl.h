@@ -8,7 +8,7 @@
 #include "platform/core/ref.h"
 
 namespace platform {
-class Text;
+class Label;
 class Button;
 } // namespace platform
 
@@ -19,9 +19,9 @@ class CombatPanelCTRL : public platform::Behaviour {
     // The single message panel; set before its first frame.
     static inline platform::Ref<CombatPanelCTRL> instance;
 
-    platform::Ref<platform::Text> upgradetext; // the main text
-    platform::Ref<platform::Text> titletext;
-    platform::Ref<platform::Text> buttontext;
+    platform::Ref<platform::Label> upgradetext; // the main text
+    platform::Ref<platform::Label> titletext;
+    platform::Ref<platform::Label> buttontext;
     platform::Ref<platform::Button> upgradebutton;
 
     void visitFields(platform::FieldVisitor& v) override;

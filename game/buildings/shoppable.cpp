@@ -5,8 +5,8 @@
 #include "platform/core/format.h"
 #include "platform/core/object.h"
 #include "platform/core/resources.h"
-#include "platform/ui/button.h"
-#include "platform/ui/text.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
 
 namespace game {
 

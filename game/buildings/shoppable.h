@@ -28,10 +28,10 @@ class Shoppable : public Buildable {
     platform::Vec3 coinoffset{0, 0, 0};      // relative to the shop's position
     platform::Ref<platform::Button> sinngle; // the small exchange
     platform::Ref<platform::Button> total;   // the full exchange
-    platform::Ref<platform::Text> totalwood;
-    platform::Ref<platform::Text> totalgold;
-    platform::Ref<platform::Text> smolwood;
-    platform::Ref<platform::Text> smolgold;
+    platform::Ref<platform::Label> totalwood;
+    platform::Ref<platform::Label> totalgold;
+    platform::Ref<platform::Label> smolwood;
+    platform::Ref<platform::Label> smolgold;
     platform::Ref<platform::Object> exchangepanel;
 
     void visitFields(platform::FieldVisitor& v) override;

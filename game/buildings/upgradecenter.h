@@ -16,10 +16,10 @@ class UpgradeCenter : public Buildable {
     // The single upgrade centre; set when it starts.
     static inline platform::Ref<UpgradeCenter> instance;
 
-    platform::Ref<platform::Text> foodtoolupgradetext;
-    platform::Ref<platform::Text> foodtoolupgradebuttontext;
-    platform::Ref<platform::Text> woodtoolupgradetext;
-    platform::Ref<platform::Text> woodtoolupgradebuttontext;
+    platform::Ref<platform::Label> foodtoolupgradetext;
+    platform::Ref<platform::Label> foodtoolupgradebuttontext;
+    platform::Ref<platform::Label> woodtoolupgradetext;
+    platform::Ref<platform::Label> woodtoolupgradebuttontext;
     platform::Ref<platform::Button> foodtoolupgradebutton;
     platform::Ref<platform::Button> woodtoolupgradebutton;
     platform::Ref<platform::Object> upgradepanel;

@@ -8,7 +8,7 @@
 #include "platform/core/ref.h"
 
 namespace platform {
-class Text;
+class Label;
 class Button;
 } // namespace platform
 
@@ -19,9 +19,9 @@ class UpgradeUICTRL : public platform::Behaviour {
     // The single purchase panel; set before its first frame.
     static inline platform::Ref<UpgradeUICTRL> instance;
 
-    platform::Ref<platform::Text> upgradetext;
-    platform::Ref<platform::Text> buttontext;
-    platform::Ref<platform::Text> titletext;
+    platform::Ref<platform::Label> upgradetext;
+    platform::Ref<platform::Label> buttontext;
+    platform::Ref<platform::Label> titletext;
     platform::Ref<platform::Button> upgradebutton;
     float checkpress = 0; // the price currently offered
 

@@ -17,8 +17,8 @@
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/store/store.h"
-#include "platform/ui/button.h"
-#include "platform/ui/text.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
 
 namespace buildings_test {
 
@@ -26,10 +26,10 @@ inline platform::KeyValueStore& store() {
     return platform::KeyValueStore::current();
 }
 
-inline std::string labelText(const platform::Ref<platform::Text>& label) {
+inline std::string labelText(const platform::Ref<platform::Label>& label) {
     return label ? label->text : "<absent>";
 }
-inline bool labelShown(const platform::Ref<platform::Text>& label) {
+inline bool labelShown(const platform::Ref<platform::Label>& label) {
     return label && label->object().activeInHierarchy();
 }
 inline bool interactable(const platform::Ref<platform::Button>& button) {
@@ -75,10 +75,10 @@ class BuildingsWorld : public ::testing::Test {
         world->runFrame(1.0f / 60);
     }
 
-    platform::Ref<platform::Text> makeLabel(platform::World& w, const std::string& name,
-                                            platform::Transform* parent) {
+    platform::Ref<platform::Label> makeLabel(platform::World& w, const std::string& name,
+                                             platform::Transform* parent) {
         auto* o = w.createObject(name, parent);
-        return o->addComponent<platform::Text>();
+        return o->addComponent<platform::Label>();
     }
     platform::Ref<platform::Button> makeButton(platform::World& w, const std::string& name,
                                                platform::Transform* parent) {

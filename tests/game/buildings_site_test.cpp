@@ -11,6 +11,17 @@ using platform::Ref;
 
 namespace {
 
+// A controller with the trigger "restart" and no transition, so a fired trigger stays set.
+std::shared_ptr<const platform::AnimatorController> restartController() {
+    auto c = std::make_shared<platform::AnimatorController>();
+    c->name = "TestBuilding";
+    platform::AnimatorState idle;
+    idle.name = "Idle";
+    c->addParameter("restart", platform::AnimatorParameterType::Trigger).addState(idle);
+    c->finish();
+    return c;
+}
+
 // A site that counts its hook calls.
 class ProbeSite : public game::Buildable {
   public:
@@ -42,9 +53,11 @@ class SiteTest : public BuildingsWorld {
             signboard->setActive(false);
             auto* r = w.createObject("Roof", &o->transform());
             roofAnimator = r->addComponent<platform::Animator>();
+            roofAnimator->setController(restartController());
             roof = r;
             auto* hidden = w.createObject("Hidden", &o->transform());
             hiddenAnimator = hidden->addComponent<platform::Animator>();
+            hiddenAnimator->setController(restartController());
             hidden->setActive(false);
             site->tobedisabled = {scaffold};
             site->tobeenabled = {signboard};
@@ -81,8 +94,8 @@ TEST_F(SiteTest, EachStillStepPaysRateTimesStepAndTheLastPaysExactlyTheRest) {
     EXPECT_FALSE(scaffold->activeSelf());
     EXPECT_TRUE(signboard->activeSelf());
     EXPECT_TRUE(roof->activeSelf());
-    EXPECT_EQ(roofAnimator->firedTriggers, std::vector<std::string>{"restart"});
-    EXPECT_TRUE(hiddenAnimator->firedTriggers.empty()) << "only active animators restart";
+    EXPECT_TRUE(roofAnimator->getTrigger("restart"));
+    EXPECT_FALSE(hiddenAnimator->getTrigger("restart")) << "only active animators restart";
     EXPECT_FALSE(labelShown(site->unlockremaining));
 
     // From now on the volume serves the building instead of draining.
@@ -161,7 +174,7 @@ TEST_F(SiteTest, SiteWithNothingOwedUnlocksDuringStartUp) {
         EXPECT_FALSE(scaffold->activeSelf());
         EXPECT_TRUE(signboard->activeSelf());
         EXPECT_TRUE(roof->activeSelf());
-        EXPECT_EQ(roofAnimator->firedTriggers, std::vector<std::string>{"restart"});
+        EXPECT_TRUE(roofAnimator->getTrigger("restart"));
         EXPECT_FALSE(labelShown(site->pplremaining));
     }
 }

@@ -91,7 +91,7 @@ TEST_F(UpgradeTest, AnUpgradeNeedsStrictlyMoreWoodThanItsPrice) {
 
 TEST_F(UpgradeTest, ThePurchaseWritesThePoolWithoutRefreshingTheWoodLabel) {
     loadCentre(2000);
-    auto* label = world->createObject("WoodLabel")->addComponent<platform::Text>();
+    auto* label = world->createObject("WoodLabel")->addComponent<platform::Label>();
     player->wood = label;
     player->woodResourceCtrl(0);
     ASSERT_EQ(label->text, "2000");
