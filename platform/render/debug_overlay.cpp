@@ -1,6 +1,7 @@
 #include "platform/render/debug_overlay.h"
 
 #include <cstdio>
+#include <deque>
 #include <imgui.h>
 
 #include "platform/core/component_registry.h"
@@ -158,31 +159,45 @@ std::vector<ColoredRun> splitColorTags(std::string_view line) {
     return runs;
 }
 
-DebugOverlay::DebugOverlay() {
-    listener_ = Console::addListener([this](const ConsoleLine& l) {
-        lines_.push_back(l);
-        if (lines_.size() > kConsoleLines) lines_.pop_front();
+namespace {
+std::deque<ConsoleLine>& history() {
+    static std::deque<ConsoleLine> lines;
+    return lines;
+}
+} // namespace
+
+void keepConsoleHistory() {
+    static bool listening = false;
+    if (listening) return;
+    listening = true;
+    Console::addListener([](const ConsoleLine& l) {
+        history().push_back(l);
+        if (history().size() > kConsoleLines) history().pop_front();
     });
 }
 
-DebugOverlay::~DebugOverlay() { Console::removeListener(listener_); }
+void DebugOverlay::select(Object* object) { selected_ = Ref<Object>(object); }
 
 void DebugOverlay::draw(World& world, float frameSeconds) {
     smoothedFrame_ = smoothedFrame_ == 0 ? frameSeconds : smoothedFrame_ * 0.95f + frameSeconds * 0.05f;
     if (!visible) return;
     ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(360, 520), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(400, 780), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowBgAlpha(0.85f);
     if (ImGui::Begin("Debug (F1)", &visible)) {
         ImGui::Text("frame %.2f ms (%.0f fps)  frame %llu  objects %zu", double(smoothedFrame_ * 1000),
                     smoothedFrame_ > 0 ? double(1 / smoothedFrame_) : 0.0,
                     static_cast<unsigned long long>(world.clock().frameCount()), world.objectCount());
         if (ImGui::CollapsingHeader("Objects", ImGuiTreeNodeFlags_DefaultOpen)) {
-            ImGui::BeginChild("tree", ImVec2(0, 160), true);
+            ImGui::BeginChild("tree", ImVec2(0, 150), true);
             for (Object* r : world.roots()) drawTree(*r);
             ImGui::EndChild();
         }
-        if (ImGui::CollapsingHeader("Inspector", ImGuiTreeNodeFlags_DefaultOpen)) drawInspector();
+        if (ImGui::CollapsingHeader("Inspector", ImGuiTreeNodeFlags_DefaultOpen)) {
+            ImGui::BeginChild("inspector", ImVec2(0, 280), true);
+            drawInspector();
+            ImGui::EndChild();
+        }
         if (ImGui::CollapsingHeader("Console", ImGuiTreeNodeFlags_DefaultOpen)) drawConsole();
     }
     ImGui::End();
@@ -228,7 +243,7 @@ void DebugOverlay::drawInspector() {
 
 void DebugOverlay::drawConsole() {
     ImGui::BeginChild("console", ImVec2(0, 0), true);
-    for (const ConsoleLine& l : lines_) {
+    for (const ConsoleLine& l : history()) {
         ImVec4 level = l.level == LogLevel::Error     ? ImVec4(1, 0.4f, 0.4f, 1)
                        : l.level == LogLevel::Warning ? ImVec4(1, 0.85f, 0.3f, 1)
                                                       : ImGui::GetStyleColorVec4(ImGuiCol_Text);

@@ -2,7 +2,6 @@
 // The F1 debug overlay (Dear ImGui): frame time, the object tree, the
 // selected object's components and their fields (through field reflection),
 // and the console with colour tags shown in their colours.
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -24,14 +23,15 @@ struct ColoredRun {
 };
 std::vector<ColoredRun> splitColorTags(std::string_view line);
 
+// Starts keeping the recent console lines the overlay shows. The window calls
+// it; calling it at start-up as well keeps the lines written before the
+// window opened (asset loading). Calling it again does nothing.
+void keepConsoleHistory();
+
 class DebugOverlay {
 public:
-    DebugOverlay();
-    ~DebugOverlay();
-    DebugOverlay(const DebugOverlay&) = delete;
-    DebugOverlay& operator=(const DebugOverlay&) = delete;
-
     bool visible = false;
+    void select(Object* object);
     // Draws the overlay into the current ImGui frame.
     void draw(World& world, float frameSeconds);
 
@@ -40,8 +40,6 @@ private:
     void drawInspector();
     void drawConsole();
 
-    int listener_ = 0;
-    std::deque<ConsoleLine> lines_;
     Ref<Object> selected_;
     float smoothedFrame_ = 0;
 };

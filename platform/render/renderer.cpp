@@ -156,7 +156,7 @@ void collect(Object& o, std::vector<DrawItem>& items, std::vector<Blob>& blobs) 
             if (!s->isActiveAndEnabled()) continue;
             items.push_back({toWorld * posedShapeMatrix(*s, pose), s->color, s->kind});
             if (s->castShadow && s->kind != ShapeKind::Plane)
-                radius = std::max(radius, 0.6f * std::max(std::abs(s->size.x * scale.x), std::abs(s->size.z * scale.z)));
+                radius = std::max(radius, 0.75f * std::max(std::abs(s->size.x * scale.x), std::abs(s->size.z * scale.z)));
         }
         if (radius > 0) blobs.push_back({o.transform().position(), radius});
     }
@@ -262,7 +262,7 @@ void Renderer::drawWorld() {
     glUseProgram(gpu_->blobProgram);
     glUniformMatrix4fv(glGetUniformLocation(gpu_->blobProgram, "uViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(viewProjection));
-    glUniform1f(glGetUniformLocation(gpu_->blobProgram, "uStrength"), settings.getFloat("render.shadowStrength", 0.45f));
+    glUniform1f(glGetUniformLocation(gpu_->blobProgram, "uStrength"), settings.getFloat("render.shadowStrength", 0.55f));
     GLint blobModel = glGetUniformLocation(gpu_->blobProgram, "uModel");
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -1);

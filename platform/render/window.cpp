@@ -196,8 +196,10 @@ WindowRunResult runWindow(World& world, const WindowOptions& options) {
     ImGui_ImplOpenGL3_Init("#version 330 core");
 
     {
+        keepConsoleHistory();
         DebugOverlay overlay;
         overlay.visible = options.overlay;
+        if (!options.inspect.empty()) overlay.select(world.find(options.inspect));
         PointerRouter router(world);
         Renderer& renderer = world.system<Renderer>();
         OffscreenTarget target;

@@ -21,7 +21,8 @@ struct WindowOptions {
     std::string screenshot;
     // Above zero: step this frame time instead of the real clock (tests).
     float fixedFrameTime = 0;
-    bool overlay = false; // the debug overlay open from the start
+    bool overlay = false;  // the debug overlay open from the start
+    std::string inspect;   // object path the overlay's inspector shows first
 };
 
 // Empty when a window can open here; otherwise why not, for the line the app
