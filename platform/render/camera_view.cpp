@@ -3,18 +3,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/world.h"
+#include "platform/ui/camera.h"
 
 namespace platform {
-
-namespace {
-Object* taggedCamera(Object& o) {
-    if (!o.activeInHierarchy()) return nullptr;
-    if (o.compareTag("MainCamera")) return &o;
-    for (Transform* c : o.transform().children())
-        if (Object* f = taggedCamera(c->object())) return f;
-    return nullptr;
-}
-} // namespace
 
 CameraView cameraViewFrom(Vec3 position, Quat rotation, float fov, float nearPlane, float farPlane, float aspect) {
     CameraView v;
@@ -26,22 +17,24 @@ CameraView cameraViewFrom(Vec3 position, Quat rotation, float fov, float nearPla
 }
 
 CameraView cameraViewFor(World& world, int w, int h) {
-    float aspect = float(w) / float(h > 0 ? h : 1);
-    for (Object* r : world.roots())
-        if (Object* cam = taggedCamera(*r)) {
-            CameraView v = cameraViewFrom(cam->transform().position(), cam->transform().rotation(), 60, 0.3f, 1000, aspect);
-            v.fromScene = true;
-            return v;
-        }
+    if (Camera* cam = Camera::main(world)) {
+        CameraView v;
+        v.view = cam->viewMatrix();
+        v.projection = cam->projectionMatrix();
+        v.position = cam->transform().position();
+        v.fromScene = true;
+        return v;
+    }
+    // No camera in the scene: look at the origin from behind and above.
     Vec3 eye(0, 12, -12);
-    return cameraViewFrom(eye, lookRotation(-eye), 60, 0.3f, 1000, aspect);
+    return cameraViewFrom(eye, lookRotation(-eye), 60, 0.3f, 1000, float(w) / float(h > 0 ? h : 1));
 }
 
 bool projectToScreen(const CameraView& v, Vec3 p, int w, int h, Vec2& out) {
     Vec4 clip = v.projection * v.view * Vec4(p, 1);
     if (clip.w <= 1e-6f) return false;
     Vec3 ndc = Vec3(clip) / clip.w;
-    out = Vec2((ndc.x * 0.5f + 0.5f) * float(w), (1 - (ndc.y * 0.5f + 0.5f)) * float(h));
+    out = Vec2((ndc.x * 0.5f + 0.5f) * float(w), (ndc.y * 0.5f + 0.5f) * float(h));
     return true;
 }
 

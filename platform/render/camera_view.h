@@ -19,7 +19,8 @@ CameraView cameraViewFor(World& world, int screenWidth, int screenHeight);
 CameraView cameraViewFrom(Vec3 position, Quat rotation, float fieldOfViewDegrees, float nearPlane,
                           float farPlane, float aspect);
 
-// Screen pixels (origin top left) of a world point; false when it is behind the camera.
+// Screen pixels (origin bottom left, as Screen has it) of a world point;
+// false when it is behind the camera.
 bool projectToScreen(const CameraView& view, Vec3 world, int screenWidth, int screenHeight, Vec2& out);
 
 } // namespace platform

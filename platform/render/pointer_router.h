@@ -1,12 +1,15 @@
 #pragma once
 // Routes pointer presses between the interface and the game. A press that
-// starts on an interactable control belongs to the control: the input system
-// is told the press is taken, so drag consumers see no press, and releasing
-// it over the same control clicks it (through the same clickAt path tests
-// use). Other presses go to the game as pointer input. The first touch is
-// the primary pointer; later fingers are extra touches.
+// starts on an interface control belongs to the control: the input system is
+// told the press is taken, so drag consumers see no press, and releasing it
+// over the same control clicks it through clickAt, the path tests and
+// scripts use. Other presses go to the game as pointer input. The first
+// touch is the primary pointer; later fingers are extra touches.
 // No window dependency: tests drive it with plain events.
 #include "platform/core/math.h"
+#include "platform/core/ref.h"
+#include "platform/render/interface_painter.h"
+#include "platform/ui/selectable.h"
 
 namespace platform {
 
@@ -16,20 +19,29 @@ class PointerRouter {
 public:
     explicit PointerRouter(World& world) : world_(world) {}
 
-    // Positions in screen pixels, origin top left. `finger` is -1 for the mouse.
+    static constexpr int kMouse = -1;
+    // Positions in screen pixels, origin bottom left (as Screen has it).
+    // `finger` is kMouse for the mouse, else the touch's id.
     void pointerDown(int finger, Vec2 position);
     void pointerMove(int finger, Vec2 position);
     void pointerUp(int finger, Vec2 position);
-    // Keys by name ("Space", "A", "F1", "LeftArrow"...).
+    // The mouse left the window (no hover look).
+    void pointerLeft() { hovering_ = false; }
+    // Keys by the window's key name ("Space", "A", "F1", "Left"...).
     void key(const char* name, bool down);
 
-    bool pressTakenByInterface() const { return pressOnControl_; }
+    // The control holding the current primary press, if any.
+    Selectable* pressedControl() const { return pressed_.get(); }
+    PointerLook look() const { return {hovering_, position_, pressed_.get()}; }
 
 private:
     World& world_;
-    int primary_ = -2;          // which pointer is primary while pressed (-2: none)
-    bool pressOnControl_ = false;
-    Vec2 pressPosition_{0, 0};
+    int primary_ = kNone; // the pointer that is primary while pressed
+    bool hovering_ = false;
+    Vec2 position_{0, 0};
+    Ref<Selectable> pressed_;
+    bool pressTaken_ = false; // the primary press belongs to the interface
+    static constexpr int kNone = -2;
 };
 
 } // namespace platform

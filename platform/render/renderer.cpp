@@ -14,7 +14,6 @@
 #include "platform/render/animator_pose.h"
 #include "platform/render/character_pose.h"
 #include "platform/render/gl.h"
-#include "platform/render/interface_painter.h"
 #include "platform/render/shape.h"
 #include "platform/render/shape_mesh.h"
 
@@ -192,7 +191,8 @@ void Renderer::releaseGpu() {
     hasTarget_ = false;
 }
 
-void Renderer::setTarget(unsigned framebuffer, int width, int height) {
+void Renderer::setTarget(unsigned framebuffer, int width, int height, Vec2 pixelsPerPoint) {
+    pixelsPerPoint_ = pixelsPerPoint;
     hasTarget_ = true;
     framebuffer_ = framebuffer;
     width_ = width > 0 ? width : 1;
@@ -204,7 +204,7 @@ void Renderer::render() {
     if (!gpu_) gpu_ = std::make_unique<RenderResources>();
     view_ = cameraViewFor(world_, width_, height_);
     drawWorld();
-    paintInterface(world_, view_, width_, height_);
+    paintInterface(world_, look_, width_, height_, pixelsPerPoint_);
 }
 
 void Renderer::drawWorld() {

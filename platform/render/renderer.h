@@ -9,6 +9,7 @@
 
 #include "platform/core/system.h"
 #include "platform/render/camera_view.h"
+#include "platform/render/interface_painter.h"
 
 namespace platform {
 
@@ -20,7 +21,8 @@ public:
     explicit Renderer(World& world);
     ~Renderer() override;
 
-    void setTarget(unsigned framebuffer, int width, int height);
+    void setTarget(unsigned framebuffer, int width, int height, Vec2 pixelsPerPoint = {1, 1});
+    void setPointerLook(const PointerLook& look) { look_ = look; }
     void render() override;
     void releaseGpu();
 
@@ -34,6 +36,8 @@ private:
     bool hasTarget_ = false;
     unsigned framebuffer_ = 0;
     int width_ = 1, height_ = 1;
+    Vec2 pixelsPerPoint_{1, 1};
+    PointerLook look_;
     CameraView view_;
     int shapesDrawn_ = 0;
 };

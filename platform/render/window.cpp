@@ -18,8 +18,8 @@
 #include "platform/render/interface_painter.h"
 #include "platform/render/pointer_router.h"
 #include "platform/render/renderer.h"
-#include "platform/render/screen_size.h"
 #include "platform/render/screenshot.h"
+#include "platform/ui/screen.h"
 
 namespace platform {
 
@@ -88,26 +88,28 @@ void handleEvent(const SDL_Event& e, PointerRouter& router, DebugOverlay& overla
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Application::notifyPause(true);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::notifyPause(false);
+        if (e.window.event == SDL_WINDOWEVENT_LEAVE) router.pointerLeft();
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         if (e.type == SDL_MOUSEBUTTONDOWN && overlayWantsMouse) break;
         {
-            Vec2 p(float(e.button.x) * scale.x, float(e.button.y) * scale.y);
-            if (e.type == SDL_MOUSEBUTTONDOWN) router.pointerDown(-1, p);
-            else router.pointerUp(-1, p);
+            Vec2 p(float(e.button.x) * scale.x, float(pixelH) - float(e.button.y) * scale.y);
+            if (e.type == SDL_MOUSEBUTTONDOWN) router.pointerDown(PointerRouter::kMouse, p);
+            else router.pointerUp(PointerRouter::kMouse, p);
         }
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        router.pointerMove(-1, Vec2(float(e.motion.x) * scale.x, float(e.motion.y) * scale.y));
+        router.pointerMove(PointerRouter::kMouse,
+                           Vec2(float(e.motion.x) * scale.x, float(pixelH) - float(e.motion.y) * scale.y));
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-        // Touch positions come as fractions of the window.
-        Vec2 p(e.tfinger.x * float(pixelW), e.tfinger.y * float(pixelH));
+        // Touch positions come as fractions of the window, from the top.
+        Vec2 p(e.tfinger.x * float(pixelW), (1 - e.tfinger.y) * float(pixelH));
         int finger = int(e.tfinger.fingerId & 0x7fffffff);
         if (e.type == SDL_FINGERDOWN) router.pointerDown(finger, p);
         else if (e.type == SDL_FINGERMOTION) router.pointerMove(finger, p);
@@ -214,7 +216,7 @@ WindowRunResult runWindow(World& world, const WindowOptions& options) {
             SDL_GL_GetDrawableSize(window, &pixelW, &pixelH);
             pixelW = std::max(pixelW, 1), pixelH = std::max(pixelH, 1);
             PixelScale scale{float(pixelW) / float(std::max(windowW, 1)), float(pixelH) / float(std::max(windowH, 1))};
-            setScreenSize(world, pixelW, pixelH);
+            Screen::setSize(pixelW, pixelH);
 
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
@@ -234,7 +236,8 @@ WindowRunResult runWindow(World& world, const WindowOptions& options) {
             float real = float(double(now - last) / double(frequency));
             last = now;
             float delta = options.fixedFrameTime > 0 ? options.fixedFrameTime : real;
-            renderer.setTarget(target.framebuffer, pixelW, pixelH);
+            renderer.setTarget(target.framebuffer, pixelW, pixelH, {scale.x, scale.y});
+            renderer.setPointerLook(router.look());
             world.runFrame(delta); // draws the world and queues the interface at its render step
             overlay.draw(world, real);
 

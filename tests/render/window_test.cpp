@@ -11,6 +11,9 @@
 #include "platform/render/camera_view.h"
 #include "platform/render/shape.h"
 #include "platform/render/window.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/register_ui.h"
 
 using namespace platform;
 
@@ -19,7 +22,8 @@ namespace {
 struct Image {
     int width = 0, height = 0;
     std::vector<unsigned char> rgba;
-    const unsigned char* at(int x, int y) const { return &rgba[(std::size_t(y) * width + x) * 4]; }
+    // Screen pixels have their origin at the bottom left; the PNG's first row is the top.
+    const unsigned char* at(int x, int y) const { return &rgba[(std::size_t(height - 1 - y) * width + x) * 4]; }
 };
 
 Image readPng(const std::string& path) {
@@ -35,6 +39,7 @@ Image readPng(const std::string& path) {
 TEST(Window, ScreenshotShowsTheRedBoxWhereTheCameraSeesIt) {
     if (!displayAvailable()) GTEST_SKIP() << displayUnavailableReason();
     registerShapeComponents();
+    registerUiComponents();
     World world;
     ASSERT_TRUE(world.loadFirstScene(sceneSourceFromFile(CLANWOOD_FIXTURE_DIR "/render_scene.json", nullptr), "render"));
     const std::string shot = (std::filesystem::temp_directory_path() / "clanwood_window_test.png").string();
@@ -60,6 +65,19 @@ TEST(Window, ScreenshotShowsTheRedBoxWhereTheCameraSeesIt) {
     EXPECT_LT(p[1], 60);
     EXPECT_LT(p[2], 60);
     // Away from every object it is the ground or the sky, not red.
-    const unsigned char* corner = img.at(10, img.height - 10);
+    const unsigned char* corner = img.at(10, 10);
     EXPECT_FALSE(corner[0] > 120 && corner[1] < 60);
+
+    // The title label's area holds white text over the world behind it.
+    auto* title = world.find("HUD/Title")->getComponent<RectTransform>();
+    Canvas* hud = title->canvas();
+    UiRect r = title->canvasRect();
+    Vec2 lo = hud->canvasToScreen(r.min), hi = hud->canvasToScreen(r.max());
+    int white = 0;
+    for (int y = int(lo.y); y < int(hi.y); ++y)
+        for (int x = int(lo.x); x < int(hi.x); ++x) {
+            const unsigned char* q = img.at(x, y);
+            white += q[0] > 200 && q[1] > 200 && q[2] > 200;
+        }
+    EXPECT_GT(white, 200) << "title area " << lo.x << "," << lo.y << " to " << hi.x << "," << hi.y;
 }
