@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stb/stb_image.h>
 
+#include "platform/animation/register_animation.h"
 #include "platform/assets/scene_loader.h"
 #include "platform/core/world.h"
 #include "platform/render/camera_view.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/register_ui.h"
+#include "woodcutter_controller.h"
 
 using namespace platform;
 
@@ -40,6 +42,8 @@ TEST(Window, ScreenshotShowsTheRedBoxWhereTheCameraSeesIt) {
     if (!displayAvailable()) GTEST_SKIP() << displayUnavailableReason();
     registerShapeComponents();
     registerUiComponents();
+    registerAnimationComponents();
+    fixture::addWoodcutterController();
     World world;
     ASSERT_TRUE(world.loadFirstScene(sceneSourceFromFile(CLANWOOD_FIXTURE_DIR "/render_scene.json", nullptr), "render"));
     const std::string shot = (std::filesystem::temp_directory_path() / "clanwood_window_test.png").string();
