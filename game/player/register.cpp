@@ -12,7 +12,7 @@
 #include "game/player/piecemanager.h"
 #include "game/player/playermovectrl.h"
 #include "game/player/resourcepoint.h"
-#include "platform/animation/state_behaviour_registry.h"
+#include "platform/animation/state_machine_behaviour.h"
 #include "platform/core/component_registry.h"
 
 namespace game {
