@@ -15,11 +15,15 @@
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "platform/store/store.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
 
 namespace game {
 
 namespace {
-platform::KeyValueStore& store() { return platform::KeyValueStore::current(); }
+platform::KeyValueStore& store() {
+    return platform::KeyValueStore::current();
+}
 } // namespace
 
 void Buildable::visitFields(platform::FieldVisitor& v) {
@@ -36,15 +40,25 @@ void Buildable::visitFields(platform::FieldVisitor& v) {
     v("pplremaining", pplremaining);
 }
 
-std::string Buildable::woodcostkey() const { return "REMAINING_WOODCOST_OF_BUILDING_" + std::to_string(costindex); }
+std::string Buildable::woodcostkey() const {
+    return "REMAINING_WOODCOST_OF_BUILDING_" + std::to_string(costindex);
+}
 std::string Buildable::peoplecostkey() const {
     return "REMAINING_PEOPLECOST_OF_BUILDING_" + std::to_string(costindex);
 }
 
-float Buildable::costremaining() const { return store().getFloat(woodcostkey(), buildcost); }
-void Buildable::setcostremaining(float value) { store().setFloat(woodcostkey(), value); }
-int Buildable::pplcostremaining() const { return store().getInt(peoplecostkey(), buildcostppl); }
-void Buildable::setpplcostremaining(int value) { store().setInt(peoplecostkey(), value); }
+float Buildable::costremaining() const {
+    return store().getFloat(woodcostkey(), buildcost);
+}
+void Buildable::setcostremaining(float value) {
+    store().setFloat(woodcostkey(), value);
+}
+int Buildable::pplcostremaining() const {
+    return store().getInt(peoplecostkey(), buildcostppl);
+}
+void Buildable::setpplcostremaining(int value) {
+    store().setInt(peoplecostkey(), value);
+}
 
 void Buildable::start() {
     // A reset restores the wood cost only; workers once paid stay paid.
@@ -68,8 +82,8 @@ bool Buildable::countsAsPlayer(const platform::Collider& other) {
 void Buildable::onTriggerEnter(platform::Collider& other) {
     if (!countsAsPlayer(other)) return;
     if (unlocked) {
-        platform::Console::info("entered building " + object().name() + " other collider name = " +
-                                other.object().name());
+        platform::Console::info("entered building " + object().name() +
+                                " other collider name = " + other.object().name());
         functionalityEnter();
         return;
     }
@@ -96,8 +110,8 @@ void Buildable::onTriggerStay(platform::Collider& other) {
 void Buildable::onTriggerExit(platform::Collider& other) {
     if (!countsAsPlayer(other)) return;
     if (unlocked) {
-        platform::Console::info("exited building " + object().name() + " other collider name = " +
-                                other.object().name());
+        platform::Console::info("exited building " + object().name() +
+                                " other collider name = " + other.object().name());
         functionalityExit();
         return;
     }
@@ -115,8 +129,10 @@ void Buildable::tryunlocking(float amount, bool saveppl) {
         setcostremaining(costremaining() - taken);
         if (unlockremaining) {
             const float left = costremaining();
-            if (left > 0) widgets::settext(unlockremaining, platform::formatF0(std::ceil(left)));
-            else widgets::setactive(widgets::objectof(unlockremaining), false);
+            if (left > 0)
+                widgets::settext(unlockremaining, platform::formatF0(std::ceil(left)));
+            else
+                widgets::setlabelactive(unlockremaining, false);
         }
     }
     if (costremaining() <= 0 && pplcostremaining() <= 0) unlock();
@@ -133,8 +149,10 @@ void Buildable::mancost(bool atstart) {
     }
     if (pplremaining) {
         const int left = pplcostremaining();
-        if (left <= 0) widgets::setactive(widgets::objectof(pplremaining), false);
-        else widgets::settext(pplremaining, std::to_string(left));
+        if (left <= 0)
+            widgets::setlabelactive(pplremaining, false);
+        else
+            widgets::settext(pplremaining, std::to_string(left));
     }
 }
 

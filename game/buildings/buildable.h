@@ -13,24 +13,24 @@
 
 namespace platform {
 class Object;
-class Text;
+class Label;
 } // namespace platform
 
 namespace game {
 
 class Buildable : public platform::Behaviour {
-public:
+  public:
     // Scene values, in declaration order.
-    float buildcost = 0;  // wood the building costs in all
-    float drainrate = 0;  // wood per second drawn while the player stands still inside
-    int buildcostppl = 0; // workers (troops) the building costs
+    float buildcost = 0;   // wood the building costs in all
+    float drainrate = 0;   // wood per second drawn while the player stands still inside
+    int buildcostppl = 0;  // workers (troops) the building costs
     bool unlocked = false; // never persisted: recomputed at start from the stored costs
     int costindex = 0;     // identity in the store keys; unique over all buildings
     std::vector<platform::Ref<platform::Object>> tobedisabled;
     std::vector<platform::Ref<platform::Object>> tobeenabled;
     std::vector<platform::Ref<platform::Object>> buildparts;
-    platform::Ref<platform::Text> unlockremaining; // optional
-    platform::Ref<platform::Text> pplremaining;    // optional
+    platform::Ref<platform::Label> unlockremaining; // optional
+    platform::Ref<platform::Label> pplremaining;    // optional
 
     void visitFields(platform::FieldVisitor& v) override;
 
@@ -63,7 +63,7 @@ public:
     void onTriggerStay(platform::Collider& other) final;
     void onTriggerExit(platform::Collider& other) final;
 
-private:
+  private:
     // On the layer "Player" and not tagged "cone".
     static bool countsAsPlayer(const platform::Collider& other);
 };

@@ -2,6 +2,8 @@
 
 #include "game/buildings/widgets.h"
 #include "platform/core/object.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
 
 namespace game {
 

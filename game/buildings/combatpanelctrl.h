@@ -8,27 +8,27 @@
 #include "platform/core/ref.h"
 
 namespace platform {
-class Text;
+class Label;
 class Button;
 } // namespace platform
 
 namespace game {
 
 class CombatPanelCTRL : public platform::Behaviour {
-public:
+  public:
     // The single message panel; set before its first frame.
     static inline platform::Ref<CombatPanelCTRL> instance;
 
-    platform::Ref<platform::Text> upgradetext; // the main text
-    platform::Ref<platform::Text> titletext;
-    platform::Ref<platform::Text> buttontext;
+    platform::Ref<platform::Label> upgradetext; // the main text
+    platform::Ref<platform::Label> titletext;
+    platform::Ref<platform::Label> buttontext;
     platform::Ref<platform::Button> upgradebutton;
 
     void visitFields(platform::FieldVisitor& v) override;
     void start() override;
 
-    void generatefunctionality(const std::string& tltext, const std::string& maintext, const std::string& buttontxt,
-                               std::function<void()> buttonpress);
+    void generatefunctionality(const std::string& tltext, const std::string& maintext,
+                               const std::string& buttontxt, std::function<void()> buttonpress);
 };
 
 } // namespace game

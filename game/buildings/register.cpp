@@ -36,7 +36,8 @@ void registerBuildingComponents() {
     static bool checkAdded = false;
     if (!checkAdded) {
         checkAdded = true;
-        platform::SceneChecks::addFor<Buildable>("every building site has its own costindex", checkcostindices);
+        platform::SceneChecks::addFor<Buildable>("every building site has its own costindex",
+                                                 checkcostindices);
     }
 }
 

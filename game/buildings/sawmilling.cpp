@@ -26,10 +26,15 @@ void Sawmilling::visitFields(platform::FieldVisitor& v) {
     v("logs", logs);
 }
 
-float Sawmilling::woodstore() const { return platform::KeyValueStore::current().getFloat(kWoodStoreKey, 0); }
-void Sawmilling::setwoodstore(float value) { platform::KeyValueStore::current().setFloat(kWoodStoreKey, value); }
+float Sawmilling::woodstore() const {
+    return platform::KeyValueStore::current().getFloat(kWoodStoreKey, 0);
+}
+void Sawmilling::setwoodstore(float value) {
+    platform::KeyValueStore::current().setFloat(kWoodStoreKey, value);
+}
 int Sawmilling::currentupgradeindex() const {
-    return platform::KeyValueStore::current().getInt("BUILDING_UPGRADE_INDEX_" + std::to_string(costindex), 0);
+    return platform::KeyValueStore::current().getInt("BUILDING_UPGRADE_INDEX_" + std::to_string(costindex),
+                                                     0);
 }
 void Sawmilling::setcurrentupgradeindex(int value) {
     platform::KeyValueStore::current().setInt("BUILDING_UPGRADE_INDEX_" + std::to_string(costindex), value);

@@ -5,6 +5,8 @@
 #include "platform/core/format.h"
 #include "platform/core/object.h"
 #include "platform/core/resources.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
 
 namespace game {
 
@@ -80,8 +82,8 @@ void Shoppable::totalexchange() {
 platform::Routine Shoppable::gencoins() {
     for (int i = 0; i < kCoinsPerExchange; ++i) {
         if (!coin.empty()) {
-            platform::Object* c = platform::Resources::instantiate(coin.name, transform().position() + coinoffset,
-                                                                   transform().rotation());
+            platform::Object* c = platform::Resources::instantiate(
+                coin.name, transform().position() + coinoffset, transform().rotation());
             if (c) c->setActive(true);
         }
         co_await platform::waitSeconds(kCoinInterval);
@@ -104,6 +106,8 @@ void Shoppable::functionalityEnter() {
     setrates();
 }
 
-void Shoppable::functionalityExit() { widgets::setactive(exchangepanel, false); }
+void Shoppable::functionalityExit() {
+    widgets::setactive(exchangepanel, false);
+}
 
 } // namespace game

@@ -21,17 +21,17 @@ struct ExchangeQuote {
 ExchangeQuote quoteexchange(float wood, float rate, float share);
 
 class Shoppable : public Buildable {
-public:
+  public:
     float exchangerate = 0.1f;       // gold per unit of wood
     float exchangefactorsmol = 0.1f; // share traded by the small exchange above 100 wood
     platform::TemplateRef coin;
-    platform::Vec3 coinoffset{0, 0, 0}; // relative to the shop's position
+    platform::Vec3 coinoffset{0, 0, 0};      // relative to the shop's position
     platform::Ref<platform::Button> sinngle; // the small exchange
     platform::Ref<platform::Button> total;   // the full exchange
-    platform::Ref<platform::Text> totalwood;
-    platform::Ref<platform::Text> totalgold;
-    platform::Ref<platform::Text> smolwood;
-    platform::Ref<platform::Text> smolgold;
+    platform::Ref<platform::Label> totalwood;
+    platform::Ref<platform::Label> totalgold;
+    platform::Ref<platform::Label> smolwood;
+    platform::Ref<platform::Label> smolgold;
     platform::Ref<platform::Object> exchangepanel;
 
     void visitFields(platform::FieldVisitor& v) override;

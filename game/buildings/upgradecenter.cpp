@@ -4,13 +4,17 @@
 #include "game/player/playermovectrl.h"
 #include "platform/core/format.h"
 #include "platform/store/store.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
 
 namespace game {
 
 namespace {
 constexpr const char* kWoodLevelKey = "WOODCHOPINDEX";
 constexpr const char* kFoodLevelKey = "FOODGATHERINDEX";
-platform::KeyValueStore& store() { return platform::KeyValueStore::current(); }
+platform::KeyValueStore& store() {
+    return platform::KeyValueStore::current();
+}
 
 // Buys one level when the pool holds strictly more than the price; the pool is
 // written directly, so the wood label does not refresh or hop.
@@ -45,13 +49,25 @@ void UpgradeCenter::visitFields(platform::FieldVisitor& v) {
     v("foodupgradeadditive", foodupgradeadditive);
 }
 
-int UpgradeCenter::woodchoppingindex() const { return store().getInt(kWoodLevelKey, 0); }
-void UpgradeCenter::setwoodchoppingindex(int value) { store().setInt(kWoodLevelKey, value); }
-int UpgradeCenter::foodgatheringindex() const { return store().getInt(kFoodLevelKey, 0); }
-void UpgradeCenter::setfoodgatheringindex(int value) { store().setInt(kFoodLevelKey, value); }
+int UpgradeCenter::woodchoppingindex() const {
+    return store().getInt(kWoodLevelKey, 0);
+}
+void UpgradeCenter::setwoodchoppingindex(int value) {
+    store().setInt(kWoodLevelKey, value);
+}
+int UpgradeCenter::foodgatheringindex() const {
+    return store().getInt(kFoodLevelKey, 0);
+}
+void UpgradeCenter::setfoodgatheringindex(int value) {
+    store().setInt(kFoodLevelKey, value);
+}
 
-float UpgradeCenter::currentwoodperhit() const { return woodperhit + woodupgradeadditive * float(woodchoppingindex()); }
-float UpgradeCenter::currentfoodperhit() const { return foodperhit + foodupgradeadditive * float(foodgatheringindex()); }
+float UpgradeCenter::currentwoodperhit() const {
+    return woodperhit + woodupgradeadditive * float(woodchoppingindex());
+}
+float UpgradeCenter::currentfoodperhit() const {
+    return foodperhit + foodupgradeadditive * float(foodgatheringindex());
+}
 float UpgradeCenter::workercurrentwoodperhit() const {
     return workerwoodperhit + woodupgradeadditive * float(woodchoppingindex());
 }
@@ -124,6 +140,8 @@ void UpgradeCenter::functionalityEnter() {
     resetvalues();
 }
 
-void UpgradeCenter::functionalityExit() { widgets::setactive(upgradepanel, false); }
+void UpgradeCenter::functionalityExit() {
+    widgets::setactive(upgradepanel, false);
+}
 
 } // namespace game

@@ -12,14 +12,14 @@ class Button;
 namespace game {
 
 class UpgradeCenter : public Buildable {
-public:
+  public:
     // The single upgrade centre; set when it starts.
     static inline platform::Ref<UpgradeCenter> instance;
 
-    platform::Ref<platform::Text> foodtoolupgradetext;
-    platform::Ref<platform::Text> foodtoolupgradebuttontext;
-    platform::Ref<platform::Text> woodtoolupgradetext;
-    platform::Ref<platform::Text> woodtoolupgradebuttontext;
+    platform::Ref<platform::Label> foodtoolupgradetext;
+    platform::Ref<platform::Label> foodtoolupgradebuttontext;
+    platform::Ref<platform::Label> woodtoolupgradetext;
+    platform::Ref<platform::Label> woodtoolupgradebuttontext;
     platform::Ref<platform::Button> foodtoolupgradebutton;
     platform::Ref<platform::Button> woodtoolupgradebutton;
     platform::Ref<platform::Object> upgradepanel;

@@ -4,6 +4,8 @@
 #include "game/player/playermovectrl.h"
 #include "platform/core/format.h"
 #include "platform/core/object.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
 
 namespace game {
 

@@ -8,20 +8,20 @@
 #include "platform/core/ref.h"
 
 namespace platform {
-class Text;
+class Label;
 class Button;
 } // namespace platform
 
 namespace game {
 
 class UpgradeUICTRL : public platform::Behaviour {
-public:
+  public:
     // The single purchase panel; set before its first frame.
     static inline platform::Ref<UpgradeUICTRL> instance;
 
-    platform::Ref<platform::Text> upgradetext;
-    platform::Ref<platform::Text> buttontext;
-    platform::Ref<platform::Text> titletext;
+    platform::Ref<platform::Label> upgradetext;
+    platform::Ref<platform::Label> buttontext;
+    platform::Ref<platform::Label> titletext;
     platform::Ref<platform::Button> upgradebutton;
     float checkpress = 0; // the price currently offered
 

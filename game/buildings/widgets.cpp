@@ -2,13 +2,13 @@
 
 #include "platform/animation/animator.h"
 #include "platform/core/object.h"
-#include "platform/ui/button.h"
-#include "platform/ui/text.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
 
 namespace game::widgets {
 
-void settext(const platform::Ref<platform::Text>& label, const std::string& text) {
-    if (auto* t = label.get()) t->setText(text);
+void settext(const platform::Ref<platform::Label>& label, const std::string& text) {
+    if (auto* t = label.get()) t->text = text;
 }
 
 void setinteractable(const platform::Ref<platform::Button>& button, bool interactable) {
@@ -25,6 +25,10 @@ void clearclicks(const platform::Ref<platform::Button>& button) {
 
 void setactive(const platform::Ref<platform::Object>& object, bool active) {
     if (auto* o = object.get()) o->setActive(active);
+}
+
+void setlabelactive(const platform::Ref<platform::Label>& label, bool active) {
+    if (auto* t = label.get()) t->object().setActive(active);
 }
 
 void triggeranimators(platform::Object& root, std::string_view trigger) {

@@ -10,24 +10,21 @@
 
 namespace platform {
 class Object;
-class Text;
+class Label;
 class Button;
 } // namespace platform
 
 namespace game::widgets {
 
-void settext(const platform::Ref<platform::Text>& label, const std::string& text);
+void settext(const platform::Ref<platform::Label>& label, const std::string& text);
 void setinteractable(const platform::Ref<platform::Button>& button, bool interactable);
 // Adds a handler at run time, after those already attached.
 void addclick(const platform::Ref<platform::Button>& button, std::function<void()> handler);
 // Removes every handler attached at run time; those set in the scene stay.
 void clearclicks(const platform::Ref<platform::Button>& button);
 void setactive(const platform::Ref<platform::Object>& object, bool active);
-// The object holding a component, or absent.
-template <class T> platform::Ref<platform::Object> objectof(const platform::Ref<T>& component) {
-    T* c = component.get();
-    return c ? platform::Ref<platform::Object>(&c->object()) : platform::Ref<platform::Object>();
-}
+// Shows or hides the object holding a label.
+void setlabelactive(const platform::Ref<platform::Label>& label, bool active);
 // Fires `trigger` on every active and enabled animator in the object and its descendants.
 void triggeranimators(platform::Object& root, std::string_view trigger);
 
