@@ -45,7 +45,7 @@ PointerSample readPrimaryPointer() {
     s.pressed = Input::getMouseButtonDown(0);
     s.held = Input::getMouseButton(0);
     s.released = Input::getMouseButtonUp(0);
-    s.position = Input::mousePosition();
+    s.position = Input::pointerPosition();
     return s;
 }
 

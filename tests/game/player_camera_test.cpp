@@ -117,7 +117,7 @@ TEST_F(CameraRigTest, WalkingRaisesMoveAndStopOncePerChangeAndNotWithoutControl)
     frames(5);
     EXPECT_EQ(moves, 1);
     EXPECT_EQ(stops, 1);
-    EXPECT_NEAR(player->transform().position().x - before.x, 5 * 5 * kFrame, 1e-3);
+    EXPECT_NEAR(player->transform().position().x - before.x, 5 * 5 * game::testing::kFrame, 1e-3);
 
     player->lost();
     Vec3 held = player->transform().position();

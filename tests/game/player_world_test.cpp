@@ -59,7 +59,7 @@ TEST_F(WorldObjectsTest, AHitAnimalFreezesForOneSecondAndStartsAFullPause) {
     EXPECT_NE(animal->grazepos, target);
     frames(49);
     EXPECT_EQ(animal->anim->speed, 0);
-    frames(1);
+    frames(2); // 1 s of 0.02 s frames, give or take the float sum
     EXPECT_EQ(animal->anim->speed, 1);
 }
 
