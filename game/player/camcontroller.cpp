@@ -2,7 +2,7 @@
 
 #include "game/player/uihelpers.h"
 #include "platform/core/object.h"
-#include "platform/input/camera.h"
+#include "platform/ui/camera.h"
 #include "platform/physics/collider.h"
 
 namespace game {

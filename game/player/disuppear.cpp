@@ -1,6 +1,7 @@
 #include "game/player/disuppear.h"
 
 #include "game/player/uihelpers.h"
+#include "platform/ui/graphic.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"

@@ -4,7 +4,7 @@
 #include "platform/core/fields.h"
 
 namespace platform {
-class Text;
+class Label;
 class Image;
 } // namespace platform
 
@@ -12,7 +12,7 @@ namespace game {
 
 class disuppear : public platform::Behaviour {
 public:
-    platform::Ref<platform::Text> col;
+    platform::Ref<platform::Label> col;
     platform::Ref<platform::Image> imcol;
     float disappeardist = 1;
     float disappeartime = 1;

@@ -5,7 +5,7 @@
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
-#include "platform/ui/text.h"
+#include "platform/ui/graphic.h"
 
 namespace game {
 
@@ -23,7 +23,7 @@ void FPSCounter::awake() {
     world().clock().setTargetFrameRate(MaxRate);
 }
 
-void FPSCounter::start() { fps = object().getComponent<Text>(); }
+void FPSCounter::start() { fps = object().getComponent<Label>(); }
 
 void FPSCounter::update() {
     float dt = Time::unscaledDeltaTime();

@@ -4,14 +4,14 @@
 #include "platform/core/fields.h"
 
 namespace platform {
-class Text;
+class Label;
 }
 
 namespace game {
 
 class FPSCounter : public platform::Behaviour {
 public:
-    platform::Ref<platform::Text> fps;
+    platform::Ref<platform::Label> fps;
     int MaxRate = 9999;
     float TargetFrameRate = 60;
     float currentFrameTime = 0;

@@ -4,17 +4,12 @@ namespace game {
 
 using namespace platform;
 
-void NormalisedTimeCallback::visitFields(FieldVisitor& v) {
-    StateMachineBehaviour::visitFields(v);
-    v("timelines", timelines);
-}
+void NormalisedTimeCallback::onStateEnter(Animator&, const AnimatorStateInfo&) { rearmTimelines(timelines); }
 
-void NormalisedTimeCallback::onStateEnter(Animator&, const AnimatorStateInfo&, int) { rearmTimelines(timelines); }
-
-void NormalisedTimeCallback::onStateUpdate(Animator&, const AnimatorStateInfo& info, int) {
+void NormalisedTimeCallback::onStateUpdate(Animator&, const AnimatorStateInfo& info) {
     updateTimelines(timelines, info.normalizedTime);
 }
 
-void NormalisedTimeCallback::onStateExit(Animator&, const AnimatorStateInfo&, int) { rearmTimelines(timelines); }
+void NormalisedTimeCallback::onStateExit(Animator&, const AnimatorStateInfo&) { rearmTimelines(timelines); }
 
 } // namespace game

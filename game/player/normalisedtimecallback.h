@@ -13,10 +13,9 @@ class NormalisedTimeCallback : public platform::StateMachineBehaviour {
 public:
     std::vector<TimelineHolder> timelines;
 
-    void visitFields(platform::FieldVisitor& v) override;
-    void onStateEnter(platform::Animator& animator, const platform::AnimatorStateInfo& info, int layer) override;
-    void onStateUpdate(platform::Animator& animator, const platform::AnimatorStateInfo& info, int layer) override;
-    void onStateExit(platform::Animator& animator, const platform::AnimatorStateInfo& info, int layer) override;
+    void onStateEnter(platform::Animator& animator, const platform::AnimatorStateInfo& info) override;
+    void onStateUpdate(platform::Animator& animator, const platform::AnimatorStateInfo& info) override;
+    void onStateExit(platform::Animator& animator, const platform::AnimatorStateInfo& info) override;
 };
 
 class chopping : public NormalisedTimeCallback {};

@@ -6,6 +6,7 @@
 
 #include "game/buildings/baracking.h"
 #include "game/buildings/combatpanelctrl.h"
+#include "game/buildings/upgradecenter.h"
 #include "game/combat/enemymanager.h"
 #include "game/combat/troopctrl.h"
 #include "game/player/camcontroller.h"
@@ -21,7 +22,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/store/store.h"
-#include "platform/ui/text.h"
+#include "platform/ui/graphic.h"
 
 namespace game {
 
@@ -74,7 +75,7 @@ void PLayerMoveCtrl::setgoldpool(float value) { writePool(kGoldKey, value); }
 float PLayerMoveCtrl::foodpool() const { return readPool(kFoodKey); }
 void PLayerMoveCtrl::setfoodpool(float value) { writePool(kFoodKey, value); }
 
-void PLayerMoveCtrl::addToPool(std::string_view key, float addamount, Ref<Text> label) {
+void PLayerMoveCtrl::addToPool(std::string_view key, float addamount, Ref<Label> label) {
     float pool = readPool(key) + addamount;
     writePool(key, pool);
     if (label) setLabelText(label.get(), formatF0(std::ceil(pool)));
@@ -120,12 +121,12 @@ float PLayerMoveCtrl::drainfood(float drainamount) {
     return taken;
 }
 
-Routine PLayerMoveCtrl::ShakeScoreText(Ref<Text> comboScoreboard) {
+Routine PLayerMoveCtrl::ShakeScoreText(Ref<Label> comboScoreboard) {
     // The hop's shape is taken now, so it outlives a change of this player.
     const float length = shaketime, height = maxdist;
     float t = 0;
     while (true) {
-        Text* label = comboScoreboard.get();
+        Label* label = comboScoreboard.get();
         if (!label) co_return;
         if (t >= length) {
             setAnchoredY(label->object(), 0);

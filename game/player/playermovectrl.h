@@ -15,7 +15,7 @@
 namespace platform {
 class Rigidbody;
 class Animator;
-class Text;
+class Label;
 } // namespace platform
 
 namespace game {
@@ -40,7 +40,7 @@ public:
     platform::Ref<platform::Rigidbody> body;
     float resourcesearchradius = 5;
     float enemyResourceUnlockTime = 1;
-    platform::Ref<platform::Text> gold, wood, food;
+    platform::Ref<platform::Label> gold, wood, food;
     platform::Ref<platform::Object> stackorigin;
     platform::Vec2 stackdist{0, 0};
     platform::Vec2i stacknum{0, 0};
@@ -83,7 +83,7 @@ public:
     float draingold(float drainamount);
     float drainfood(float drainamount);
     // A label hop with this player's `shaketime` and `maxdist`, to start on any host.
-    platform::Routine ShakeScoreText(platform::Ref<platform::Text> comboScoreboard);
+    platform::Routine ShakeScoreText(platform::Ref<platform::Label> comboScoreboard);
 
     void startbuilding();
     void stopbuilding();
@@ -117,7 +117,7 @@ public:
     void animationstep();
 
 private:
-    void addToPool(std::string_view key, float addamount, platform::Ref<platform::Text> label);
+    void addToPool(std::string_view key, float addamount, platform::Ref<platform::Label> label);
 };
 
 } // namespace game

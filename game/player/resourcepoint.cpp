@@ -14,7 +14,7 @@
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/ui/text.h"
+#include "platform/ui/graphic.h"
 
 namespace game {
 
@@ -90,7 +90,7 @@ void ResourcePoint::showpopup(float amount) {
     if (Object* cam = mainCameraObject()) facing = cam->transform().rotation();
     Object* popup = Resources::instantiate(resourcebit.name, transform().position() + vec3::up * feedbackpos, facing);
     if (!popup) return;
-    if (auto* label = popup->getComponentInChildren<Text>(true))
+    if (auto* label = popup->getComponentInChildren<Label>(true))
         setLabelText(label, "+" + std::to_string(truncateToInt(amount)));
 }
 

@@ -8,7 +8,7 @@
 
 namespace platform {
 class Object;
-class Text;
+class Label;
 class Image;
 class Camera;
 class Collider;
@@ -16,10 +16,10 @@ class Collider;
 
 namespace game {
 
-void setLabelText(platform::Text* label, const std::string& text);
+void setLabelText(platform::Label* label, const std::string& text);
 // The vertical anchored position of the label's layout rectangle.
 void setAnchoredY(platform::Object& labelObject, float y);
-void setAlpha(platform::Text* label, float alpha);
+void setAlpha(platform::Label* label, float alpha);
 void setAlpha(platform::Image* image, float alpha);
 
 // The main camera's object (null when the scene has none).

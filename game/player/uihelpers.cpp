@@ -1,0 +1,55 @@
+#include "game/player/uihelpers.h"
+
+#include "platform/core/object.h"
+#include "platform/input/input.h"
+#include "platform/physics/collider.h"
+#include "platform/ui/camera.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+
+namespace game {
+
+using namespace platform;
+
+void setLabelText(Label* label, const std::string& text) {
+    if (label) label->text = text;
+}
+
+void setAnchoredY(Object& labelObject, float y) {
+    if (auto* rect = labelObject.getComponent<RectTransform>()) rect->anchoredPosition.y = y;
+}
+
+void setAlpha(Label* label, float alpha) {
+    if (label) label->color.a = alpha;
+}
+
+void setAlpha(Image* image, float alpha) {
+    if (image) image->color.a = alpha;
+}
+
+Object* mainCameraObject() {
+    Camera* cam = Camera::main();
+    return cam ? &cam->object() : nullptr;
+}
+
+bool rayThroughScreenHits(Camera& camera, const Collider& surface, Vec2 screenPoint, Vec3& worldHit) {
+    platform::Ray ray = camera.screenPointToRay(screenPoint);
+    RaycastHit hit;
+    if (!surface.raycast(ray, kUnlimitedDistance, hit)) return false;
+    worldHit = hit.point;
+    return true;
+}
+
+PointerSample readPrimaryPointer() {
+    PointerSample s;
+    s.pressed = Input::getMouseButtonDown(0);
+    s.held = Input::getMouseButton(0);
+    s.released = Input::getMouseButtonUp(0);
+    s.position = Input::pointerPosition();
+    return s;
+}
+
+bool spaceKeyDown() { return Input::getKeyDown(Key::Space); }
+bool leftShiftKeyDown() { return Input::getKeyDown(Key::LeftShift); }
+
+} // namespace game
