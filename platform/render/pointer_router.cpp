@@ -41,15 +41,24 @@ void PointerRouter::pointerUp(int finger, Vec2 p) {
 
 void PointerRouter::key(std::string_view name, bool down) {
     if (auto k = keyFromWindowName(name))
-        world_.system<InputSystem>().queue(InputEvent::keyEvent(down ? InputEventType::KeyDown : InputEventType::KeyUp, *k));
+        world_.system<InputSystem>().queue(
+            InputEvent::keyEvent(down ? InputEventType::KeyDown : InputEventType::KeyUp, *k));
 }
 
 std::optional<Key> keyFromWindowName(std::string_view name) {
     static const std::pair<std::string_view, Key> renamed[] = {
-        {"Left Shift", Key::LeftShift}, {"Right Shift", Key::RightShift}, {"Left Ctrl", Key::LeftControl},
-        {"Right Ctrl", Key::RightControl}, {"Left Alt", Key::LeftAlt},   {"Right Alt", Key::RightAlt},
-        {"Up", Key::UpArrow},           {"Down", Key::DownArrow},     {"Left", Key::LeftArrow},
-        {"Right", Key::RightArrow},     {"Return", Key::Return},      {"Enter", Key::Return},
+        {"Left Shift", Key::LeftShift},
+        {"Right Shift", Key::RightShift},
+        {"Left Ctrl", Key::LeftControl},
+        {"Right Ctrl", Key::RightControl},
+        {"Left Alt", Key::LeftAlt},
+        {"Right Alt", Key::RightAlt},
+        {"Up", Key::UpArrow},
+        {"Down", Key::DownArrow},
+        {"Left", Key::LeftArrow},
+        {"Right", Key::RightArrow},
+        {"Return", Key::Return},
+        {"Enter", Key::Return},
     };
     for (auto& [window, key] : renamed)
         if (name == window) return key;

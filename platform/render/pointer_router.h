@@ -20,7 +20,7 @@ namespace platform {
 class World;
 
 class PointerRouter {
-public:
+  public:
     explicit PointerRouter(World& world) : world_(world) {}
 
     static constexpr int kMouse = -1;
@@ -35,7 +35,7 @@ public:
 
     PointerLook look() const { return {hovering_, position_, pressed_.get()}; }
 
-private:
+  private:
     void queue(InputEventType type, int finger, Vec2 position);
 
     World& world_;

@@ -23,7 +23,7 @@ namespace {
 // Moves its object sideways while the primary pointer is dragged, the way
 // the game's camera rig reads a drag.
 class DragConsumer : public Behaviour {
-public:
+  public:
     void update() override {
         if (Input::pointerPressedThisFrame()) dragging_ = true, last_ = Input::pointerPosition();
         if (dragging_ && Input::pointerHeld()) {
@@ -34,20 +34,21 @@ public:
         if (Input::pointerReleasedThisFrame()) dragging_ = false;
     }
 
-private:
+  private:
     bool dragging_ = false;
     Vec2 last_{0, 0};
 };
 
 class PointerRouting : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Screen::reset();
         registerShapeComponents();
         registerUiComponents();
         registerAnimationComponents();
         fixture::addWoodcutterController();
-        ASSERT_TRUE(world.loadFirstScene(sceneSourceFromFile(CLANWOOD_FIXTURE_DIR "/render_scene.json", nullptr), "render"));
+        ASSERT_TRUE(world.loadFirstScene(
+            sceneSourceFromFile(CLANWOOD_FIXTURE_DIR "/render_scene.json", nullptr), "render"));
         consumer = world.createObject("Rig");
         consumer->addComponent<DragConsumer>();
         play = world.find("HUD/Play")->getComponent<Button>();
@@ -130,8 +131,8 @@ TEST_F(PointerRouting, ASecondTouchIsNotThePrimaryPointer) {
 
 TEST(WindowKeys, WindowKeyNamesMapToRuntimeKeys) {
     const std::pair<const char*, Key> cases[] = {
-        {"Space", Key::Space}, {"Left Shift", Key::LeftShift}, {"O", Key::O},       {"Escape", Key::Escape},
-        {"Up", Key::UpArrow},  {"Left", Key::LeftArrow},      {"7", Key::Alpha7}, {"F1", Key::F1},
+        {"Space", Key::Space}, {"Left Shift", Key::LeftShift}, {"O", Key::O},      {"Escape", Key::Escape},
+        {"Up", Key::UpArrow},  {"Left", Key::LeftArrow},       {"7", Key::Alpha7}, {"F1", Key::F1},
     };
     for (auto& [name, key] : cases) EXPECT_EQ(keyFromWindowName(name), key) << name;
     EXPECT_FALSE(keyFromWindowName("Keypad 5"));
