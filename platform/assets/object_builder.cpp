@@ -68,10 +68,8 @@ Json parseJson(std::string_view text, const std::string& file) {
         lineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0, line, column);
         std::string what = e.what();
         // Keep the parser's own reason, without its prefix and position.
-        if (auto p = what.find("syntax error while parsing value - "); p != std::string::npos)
-            what = what.substr(p + 35);
-        else if (auto q = what.find(": "); q != std::string::npos)
-            what = what.substr(q + 2);
+        if (auto p = what.find(" - "); p != std::string::npos) what = what.substr(p + 3);
+        else if (auto q = what.find(": "); q != std::string::npos) what = what.substr(q + 2);
         throw AssetError(file, "-", "-", "malformed JSON: " + what, line, column);
     }
 }
