@@ -1,5 +1,6 @@
 #include "platform/assets/instantiate.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -19,7 +20,12 @@ struct FieldList : FieldVisitor {
 
 class TreeCopier {
 public:
-    explicit TreeCopier(World& world) : world_(world) {}
+    explicit TreeCopier(World& world) : world_(world) {
+        objects_.reserve(32);
+        copies_.reserve(32);
+        components_.reserve(64);
+        scratch_.fields.reserve(64);
+    }
 
     // Objects and components first, so that every reference target exists before fields are copied.
     Object* copyObjects(Object& src, Transform* parent) {
@@ -60,11 +66,15 @@ public:
     const std::string& failure() const { return failure_; }
 
 private:
+    // Both field lists go onto one scratch stack, so copying allocates nothing once it has grown.
     template <class A, class B> void copyRecord(A&& visitSrc, B&& visitDst) {
-        FieldList s, d;
-        visitSrc(s);
-        visitDst(d);
-        for (std::size_t i = 0; i < s.fields.size() && i < d.fields.size(); ++i) copyField(d.fields[i], s.fields[i]);
+        std::size_t start = scratch_.fields.size();
+        visitSrc(scratch_);
+        std::size_t mid = scratch_.fields.size();
+        visitDst(scratch_);
+        std::size_t n = std::min(mid - start, scratch_.fields.size() - mid);
+        for (std::size_t i = 0; i < n; ++i) copyField(scratch_.fields[mid + i], scratch_.fields[start + i]);
+        scratch_.fields.resize(start);
     }
 
     template <class T> static void assign(FieldRef d, FieldRef s) { *static_cast<T*>(d.ptr) = *static_cast<T*>(s.ptr); }
@@ -114,6 +124,7 @@ private:
     std::unordered_map<const Component*, Component*> components_;
     std::unordered_set<const Object*> copies_;
     std::vector<std::pair<Component*, Component*>> pairs_;
+    FieldList scratch_;
     std::string failure_;
 };
 
