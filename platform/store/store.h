@@ -23,14 +23,14 @@ struct StoreEntry {
 };
 
 enum class StoreOpenResult {
-    Opened,        // an existing or new store file is in use
-    Recovered,     // the file was unreadable; it was moved aside and a new one made
-    InMemory,      // the file cannot be written; entries live in memory only
-    Locked         // another running instance holds the file
+    Opened,    // an existing or new store file is in use
+    Recovered, // the file was unreadable; it was moved aside and a new one made
+    InMemory,  // the file cannot be written; entries live in memory only
+    Locked     // another running instance holds the file
 };
 
 class KeyValueStore {
-public:
+  public:
     KeyValueStore();
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
@@ -63,7 +63,7 @@ public:
     std::uint64_t readCount() const;
     std::uint64_t writeCount() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
