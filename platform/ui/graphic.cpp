@@ -18,12 +18,14 @@ void Label::visitFields(FieldVisitor& v) {
 void Image::visitFields(FieldVisitor& v) {
     Graphic::visitFields(v);
     v("sprite", sprite);
-    v("type", type);
+    v("imageType", type); // "type" names the component class in scene files
     v("fillDirection", fillDirection);
     v("fillAmount", fillAmount_);
     fillAmount_ = clamp01(fillAmount_);
 }
 
-void Image::setFillAmount(float amount) { fillAmount_ = clamp01(amount); }
+void Image::setFillAmount(float amount) {
+    fillAmount_ = clamp01(amount);
+}
 
 } // namespace platform
