@@ -10,7 +10,9 @@ void AnimationSystem::add(Animator* a) {
     if (std::find(animators_.begin(), animators_.end(), a) == animators_.end()) animators_.push_back(a);
 }
 
-void AnimationSystem::remove(Animator* a) { std::erase(animators_, a); }
+void AnimationSystem::remove(Animator* a) {
+    std::erase(animators_, a);
+}
 
 void AnimationSystem::animate(float deltaTime) {
     // A behaviour may enable, disable or destroy animators while this runs:

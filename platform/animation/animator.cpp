@@ -41,13 +41,15 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
     values_.clear();
     behaviours_.clear();
     if (!controller_) return;
-    for (const AnimatorParameter& p : controller_->parameters) values_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
+    for (const AnimatorParameter& p : controller_->parameters)
+        values_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
     for (std::size_t s = 0; s < controller_->states.size(); ++s) {
         for (const std::string& cls : controller_->states[s].behaviours) {
             auto b = StateBehaviourRegistry::create(cls);
             if (!b) {
-                Console::error("animator controller " + controller_->name + ": unknown state behaviour class \"" + cls +
-                               "\" on state " + controller_->states[s].name);
+                Console::error("animator controller " + controller_->name +
+                               ": unknown state behaviour class \"" + cls + "\" on state " +
+                               controller_->states[s].name);
                 continue;
             }
             behaviours_.push_back({int(s), std::move(b)});
@@ -81,7 +83,8 @@ int Animator::parameter(std::string_view name, AnimatorParameterType type) {
     if (std::find(warned_.begin(), warned_.end(), name) == warned_.end()) {
         warned_.emplace_back(name);
         Console::warning(object().path() + ": animator has no " +
-                         (i < 0 ? "parameter" : "parameter of that type named") + " \"" + std::string(name) + "\"");
+                         (i < 0 ? "parameter" : "parameter of that type named") + " \"" + std::string(name) +
+                         "\"");
     }
     return -1;
 }
@@ -123,10 +126,13 @@ int Animator::getInteger(std::string_view n) {
 }
 
 std::string_view Animator::currentStateName() const {
-    return controller_ && state_ >= 0 ? std::string_view(controller_->states[state_].name) : std::string_view();
+    return controller_ && state_ >= 0 ? std::string_view(controller_->states[state_].name)
+                                      : std::string_view();
 }
 
-float Animator::normalizedTime() const { return state_ >= 0 ? stateTime_ : 0; }
+float Animator::normalizedTime() const {
+    return state_ >= 0 ? stateTime_ : 0;
+}
 
 AnimatorStateInfo Animator::infoFor(int s) const {
     AnimatorStateInfo info;
@@ -141,7 +147,9 @@ AnimatorStateInfo Animator::infoFor(int s) const {
     return info;
 }
 
-AnimatorStateInfo Animator::currentStateInfo() const { return infoFor(state_); }
+AnimatorStateInfo Animator::currentStateInfo() const {
+    return infoFor(state_);
+}
 
 float Animator::stateRate(int s) const {
     const AnimatorState& st = controller_->states[s];
@@ -161,12 +169,24 @@ bool Animator::conditionsHold(const AnimatorTransition& t) const {
         const float x = isInt ? float(v.i) : v.f;
         bool ok = false;
         switch (c.mode) {
-        case ConditionMode::If: ok = v.b; break;
-        case ConditionMode::IfNot: ok = !v.b; break;
-        case ConditionMode::Greater: ok = x > c.threshold; break;
-        case ConditionMode::Less: ok = x < c.threshold; break;
-        case ConditionMode::Equals: ok = isInt ? v.i == int(c.threshold) : x == c.threshold; break;
-        case ConditionMode::NotEqual: ok = isInt ? v.i != int(c.threshold) : x != c.threshold; break;
+        case ConditionMode::If:
+            ok = v.b;
+            break;
+        case ConditionMode::IfNot:
+            ok = !v.b;
+            break;
+        case ConditionMode::Greater:
+            ok = x > c.threshold;
+            break;
+        case ConditionMode::Less:
+            ok = x < c.threshold;
+            break;
+        case ConditionMode::Equals:
+            ok = isInt ? v.i == int(c.threshold) : x == c.threshold;
+            break;
+        case ConditionMode::NotEqual:
+            ok = isInt ? v.i != int(c.threshold) : x != c.threshold;
+            break;
         }
         if (!ok) return false;
     }
@@ -175,7 +195,8 @@ bool Animator::conditionsHold(const AnimatorTransition& t) const {
 
 void Animator::consumeTriggers(const AnimatorTransition& t) {
     for (const AnimatorCondition& c : t.conditions)
-        if (controller_->parameters[c.parameter].type == AnimatorParameterType::Trigger) values_[c.parameter].b = false;
+        if (controller_->parameters[c.parameter].type == AnimatorParameterType::Trigger)
+            values_[c.parameter].b = false;
 }
 
 void Animator::notify(int s, int what) {
@@ -185,9 +206,12 @@ void Animator::notify(int s, int what) {
     for (std::size_t i = 0; i < behaviours_.size() && controller_.get() == c; ++i) {
         if (behaviours_[i].state != s) continue;
         StateMachineBehaviour& b = *behaviours_[i].instance;
-        if (what == 0) b.onStateEnter(*this, info);
-        else if (what == 1) b.onStateUpdate(*this, info);
-        else b.onStateExit(*this, info);
+        if (what == 0)
+            b.onStateEnter(*this, info);
+        else if (what == 1)
+            b.onStateUpdate(*this, info);
+        else
+            b.onStateExit(*this, info);
     }
 }
 

@@ -46,7 +46,8 @@ AnimatorController& AnimatorController::addTransition(std::string_view from, std
     t.from = (from.empty() || from == "*") ? -1 : stateIndex(from);
     t.to = stateIndex(to);
     if ((t.from < 0 && !(from.empty() || from == "*")) || t.to < 0)
-        throw std::invalid_argument("unknown state in transition " + std::string(from) + " -> " + std::string(to));
+        throw std::invalid_argument("unknown state in transition " + std::string(from) + " -> " +
+                                    std::string(to));
     for (auto& c : conditions) {
         int p = parameterIndex(c.parameter);
         if (p < 0) throw std::invalid_argument("unknown parameter " + c.parameter);
@@ -70,8 +71,10 @@ void AnimatorController::finish() {
     anyState_.clear();
     for (std::size_t i = 0; i < transitions.size(); ++i) {
         int from = transitions[i].from;
-        if (from < 0) anyState_.push_back(int(i));
-        else if (from < int(states.size())) fromState_[from].push_back(int(i));
+        if (from < 0)
+            anyState_.push_back(int(i));
+        else if (from < int(states.size()))
+            fromState_[from].push_back(int(i));
     }
 }
 
@@ -131,10 +134,11 @@ const json& arrayOr(const json& j, const char* key, const std::string& where) {
 }
 
 AnimatorParameterType parameterType(const std::string& s, const std::string& where) {
-    static const std::map<std::string, AnimatorParameterType> names{{"trigger", AnimatorParameterType::Trigger},
-                                                                    {"bool", AnimatorParameterType::Bool},
-                                                                    {"float", AnimatorParameterType::Float},
-                                                                    {"int", AnimatorParameterType::Int}};
+    static const std::map<std::string, AnimatorParameterType> names{
+        {"trigger", AnimatorParameterType::Trigger},
+        {"bool", AnimatorParameterType::Bool},
+        {"float", AnimatorParameterType::Float},
+        {"int", AnimatorParameterType::Int}};
     auto it = names.find(s);
     if (it == names.end()) throw ParseError(where + ": unknown parameter type \"" + s + "\"");
     return it->second;
@@ -142,8 +146,9 @@ AnimatorParameterType parameterType(const std::string& s, const std::string& whe
 
 ConditionMode conditionMode(const std::string& s, const std::string& where) {
     static const std::map<std::string, ConditionMode> names{
-        {"if", ConditionMode::If},         {"ifNot", ConditionMode::IfNot},   {"greater", ConditionMode::Greater},
-        {"less", ConditionMode::Less},     {"equals", ConditionMode::Equals}, {"notEqual", ConditionMode::NotEqual}};
+        {"if", ConditionMode::If},           {"ifNot", ConditionMode::IfNot},
+        {"greater", ConditionMode::Greater}, {"less", ConditionMode::Less},
+        {"equals", ConditionMode::Equals},   {"notEqual", ConditionMode::NotEqual}};
     auto it = names.find(s);
     if (it == names.end()) throw ParseError(where + ": unknown condition mode \"" + s + "\"");
     return it->second;
@@ -161,7 +166,8 @@ void parseInto(AnimatorController& c, const json& root) {
         onlyKeys(p, {"name", "type", "default"}, where);
         AnimatorParameter out;
         out.name = needString(p, "name", where);
-        if (c.parameterIndex(out.name) >= 0) throw ParseError(where + ": duplicate parameter \"" + out.name + "\"");
+        if (c.parameterIndex(out.name) >= 0)
+            throw ParseError(where + ": duplicate parameter \"" + out.name + "\"");
         out.type = parameterType(needString(p, "type", where), where);
         if (p.contains("default")) {
             const json& d = p["default"];
@@ -226,8 +232,10 @@ void parseInto(AnimatorController& c, const json& root) {
         onlyKeys(t, {"from", "to", "conditions", "exitTime", "canTransitionToSelf"}, where);
         AnimatorTransition out;
         std::string from = needString(t, "from", where);
-        if (from == "*") out.from = -1;
-        else if ((out.from = c.stateIndex(from)) < 0) throw ParseError(where + ": unknown state \"" + from + "\"");
+        if (from == "*")
+            out.from = -1;
+        else if ((out.from = c.stateIndex(from)) < 0)
+            throw ParseError(where + ": unknown state \"" + from + "\"");
         std::string to = needString(t, "to", where);
         if ((out.to = c.stateIndex(to)) < 0) throw ParseError(where + ": unknown state \"" + to + "\"");
         if (t.contains("exitTime")) {
@@ -248,11 +256,12 @@ void parseInto(AnimatorController& c, const json& root) {
             if (cond.parameter < 0) throw ParseError(cw + ": unknown parameter \"" + pname + "\"");
             auto type = c.parameters[cond.parameter].type;
             bool flag = type == AnimatorParameterType::Trigger || type == AnimatorParameterType::Bool;
-            cond.mode = cj.contains("mode") ? conditionMode(needString(cj, "mode", cw), cw) : ConditionMode::If;
+            cond.mode =
+                cj.contains("mode") ? conditionMode(needString(cj, "mode", cw), cw) : ConditionMode::If;
             bool flagMode = cond.mode == ConditionMode::If || cond.mode == ConditionMode::IfNot;
             if (flag != flagMode)
-                throw ParseError(cw + ": mode \"" + cj.value("mode", std::string("if")) + "\" does not suit parameter \"" +
-                                 pname + "\"");
+                throw ParseError(cw + ": mode \"" + cj.value("mode", std::string("if")) +
+                                 "\" does not suit parameter \"" + pname + "\"");
             if (type == AnimatorParameterType::Trigger && cond.mode == ConditionMode::IfNot)
                 throw ParseError(cw + ": a trigger condition can only be \"if\"");
             cond.threshold = numberOr(cj, "threshold", 0, cw);
@@ -276,7 +285,8 @@ Library& library() {
 
 } // namespace
 
-ControllerLoadResult parseAnimatorController(std::string_view text, std::string name, std::string_view source) {
+ControllerLoadResult parseAnimatorController(std::string_view text, std::string name,
+                                             std::string_view source) {
     ControllerLoadResult r;
     json root;
     try {
@@ -343,6 +353,8 @@ std::shared_ptr<const AnimatorController> AnimatorControllers::find(std::string_
     return it == library().byName.end() ? nullptr : it->second;
 }
 
-void AnimatorControllers::clear() { library().byName.clear(); }
+void AnimatorControllers::clear() {
+    library().byName.clear();
+}
 
 } // namespace platform

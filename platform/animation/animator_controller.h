@@ -22,10 +22,10 @@ struct AnimatorParameter {
 
 struct AnimatorState {
     std::string name;
-    float length = 1;               // clip length in seconds
+    float length = 1; // clip length in seconds
     bool loop = false;
-    float speed = 1;                // multiplier
-    std::string speedParameter;     // optional float parameter multiplying the speed
+    float speed = 1;                     // multiplier
+    std::string speedParameter;          // optional float parameter multiplying the speed
     std::vector<std::string> behaviours; // state behaviour class names
 };
 
@@ -49,7 +49,7 @@ struct AnimatorTransition {
 };
 
 class AnimatorController {
-public:
+  public:
     std::string name;
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimatorState> states;
@@ -68,7 +68,8 @@ public:
         ConditionMode mode = ConditionMode::If;
         float threshold = 0;
     };
-    AnimatorController& addTransition(std::string_view from, std::string_view to, std::vector<Condition> conditions = {},
+    AnimatorController& addTransition(std::string_view from, std::string_view to,
+                                      std::vector<Condition> conditions = {},
                                       std::optional<float> exitTime = std::nullopt);
     AnimatorController& setEntry(std::string_view stateName);
     // Any-state transitions first, then from-state ones, each in the order added.
@@ -76,7 +77,7 @@ public:
     const std::vector<int>& transitionsFrom(int state) const;
     const std::vector<int>& anyStateTransitions() const { return anyState_; }
 
-private:
+  private:
     std::vector<std::vector<int>> fromState_;
     std::vector<int> anyState_;
 };
@@ -86,12 +87,13 @@ struct ControllerLoadResult {
     std::shared_ptr<const AnimatorController> controller;
     std::string error;
 };
-ControllerLoadResult parseAnimatorController(std::string_view json, std::string name, std::string_view source);
+ControllerLoadResult parseAnimatorController(std::string_view json, std::string name,
+                                             std::string_view source);
 ControllerLoadResult loadAnimatorController(const std::string& path);
 
 // The controllers the game uses, by name (the file name without ".json").
 class AnimatorControllers {
-public:
+  public:
     // Loads every *.json in the folder. Each broken file gives an error line
     // and is skipped; returns how many loaded.
     static int loadDirectory(const std::string& directory);

@@ -5,6 +5,8 @@
 
 namespace platform {
 
-void registerAnimationComponents() { ComponentRegistry::add<Animator>("Animator"); }
+void registerAnimationComponents() {
+    ComponentRegistry::add<Animator>("Animator");
+}
 
 } // namespace platform

@@ -14,7 +14,9 @@ void StateBehaviourRegistry::addFactory(std::string name, Factory factory) {
     factories()[std::move(name)] = std::move(factory);
 }
 
-bool StateBehaviourRegistry::has(std::string_view name) { return factories().find(name) != factories().end(); }
+bool StateBehaviourRegistry::has(std::string_view name) {
+    return factories().find(name) != factories().end();
+}
 
 std::unique_ptr<StateMachineBehaviour> StateBehaviourRegistry::create(std::string_view name) {
     auto it = factories().find(name);

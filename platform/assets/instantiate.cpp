@@ -1,5 +1,6 @@
 #include "platform/assets/instantiate.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -18,8 +19,13 @@ struct FieldList : FieldVisitor {
 };
 
 class TreeCopier {
-public:
-    explicit TreeCopier(World& world) : world_(world) {}
+  public:
+    explicit TreeCopier(World& world) : world_(world) {
+        objects_.reserve(32);
+        copies_.reserve(32);
+        components_.reserve(64);
+        scratch_.fields.reserve(64);
+    }
 
     // Objects and components first, so that every reference target exists before fields are copied.
     Object* copyObjects(Object& src, Transform* parent) {
@@ -53,36 +59,59 @@ public:
     }
 
     void copyFields() {
-        for (auto [src, dst] : pairs_) copyRecord([&](FieldVisitor& v) { src->visitFields(v); },
-                                                 [&](FieldVisitor& v) { dst->visitFields(v); });
+        for (auto& pair : pairs_) {
+            Component* src = pair.first;
+            Component* dst = pair.second;
+            copyRecord([src](FieldVisitor& v) { src->visitFields(v); },
+                       [dst](FieldVisitor& v) { dst->visitFields(v); });
+        }
     }
 
     const std::string& failure() const { return failure_; }
 
-private:
+  private:
+    // Both field lists go onto one scratch stack, so copying allocates nothing once it has grown.
     template <class A, class B> void copyRecord(A&& visitSrc, B&& visitDst) {
-        FieldList s, d;
-        visitSrc(s);
-        visitDst(d);
-        for (std::size_t i = 0; i < s.fields.size() && i < d.fields.size(); ++i) copyField(d.fields[i], s.fields[i]);
+        std::size_t start = scratch_.fields.size();
+        visitSrc(scratch_);
+        std::size_t mid = scratch_.fields.size();
+        visitDst(scratch_);
+        std::size_t n = std::min(mid - start, scratch_.fields.size() - mid);
+        for (std::size_t i = 0; i < n; ++i) copyField(scratch_.fields[mid + i], scratch_.fields[start + i]);
+        scratch_.fields.resize(start);
     }
 
-    template <class T> static void assign(FieldRef d, FieldRef s) { *static_cast<T*>(d.ptr) = *static_cast<T*>(s.ptr); }
+    template <class T> static void assign(FieldRef d, FieldRef s) {
+        *static_cast<T*>(d.ptr) = *static_cast<T*>(s.ptr);
+    }
 
     void copyField(FieldRef d, FieldRef s) {
         switch (s.kind) {
-        case FieldKind::Bool: return assign<bool>(d, s);
-        case FieldKind::Int: return assign<int>(d, s);
-        case FieldKind::Float: return assign<float>(d, s);
-        case FieldKind::String: return assign<std::string>(d, s);
-        case FieldKind::Vec2: return assign<Vec2>(d, s);
-        case FieldKind::Vec3: return assign<Vec3>(d, s);
-        case FieldKind::Vec2i: return assign<Vec2i>(d, s);
-        case FieldKind::Vec3i: return assign<Vec3i>(d, s);
-        case FieldKind::Quat: return assign<Quat>(d, s);
-        case FieldKind::Color: return assign<Color>(d, s);
-        case FieldKind::TemplateRef: return assign<TemplateRef>(d, s);
-        case FieldKind::Enum: d.enumInfo->set(d.ptr, s.enumInfo->get(s.ptr)); return;
+        case FieldKind::Bool:
+            return assign<bool>(d, s);
+        case FieldKind::Int:
+            return assign<int>(d, s);
+        case FieldKind::Float:
+            return assign<float>(d, s);
+        case FieldKind::String:
+            return assign<std::string>(d, s);
+        case FieldKind::Vec2:
+            return assign<Vec2>(d, s);
+        case FieldKind::Vec3:
+            return assign<Vec3>(d, s);
+        case FieldKind::Vec2i:
+            return assign<Vec2i>(d, s);
+        case FieldKind::Vec3i:
+            return assign<Vec3i>(d, s);
+        case FieldKind::Quat:
+            return assign<Quat>(d, s);
+        case FieldKind::Color:
+            return assign<Color>(d, s);
+        case FieldKind::TemplateRef:
+            return assign<TemplateRef>(d, s);
+        case FieldKind::Enum:
+            d.enumInfo->set(d.ptr, s.enumInfo->get(s.ptr));
+            return;
         case FieldKind::ObjectRef: {
             Object* target = static_cast<Ref<Object>*>(s.ptr)->get();
             if (auto it = objects_.find(target); it != objects_.end()) target = it->second;
@@ -99,7 +128,8 @@ private:
         case FieldKind::Array: {
             std::size_t n = s.listOps->size(s.ptr);
             d.listOps->resize(d.ptr, n);
-            for (std::size_t i = 0; i < n; ++i) copyField(d.listOps->element(d.ptr, i), s.listOps->element(s.ptr, i));
+            for (std::size_t i = 0; i < n; ++i)
+                copyField(d.listOps->element(d.ptr, i), s.listOps->element(s.ptr, i));
             return;
         }
         case FieldKind::Record:
@@ -114,6 +144,7 @@ private:
     std::unordered_map<const Component*, Component*> components_;
     std::unordered_set<const Object*> copies_;
     std::vector<std::pair<Component*, Component*>> pairs_;
+    FieldList scratch_;
     std::string failure_;
 };
 
@@ -138,6 +169,8 @@ Object* instantiate(Object& source, Vec3 position, Quat rotation, Transform* par
     return copyTree(source, parent, &position, &rotation);
 }
 
-Object* instantiate(Object& source, Transform* parent) { return copyTree(source, parent, nullptr, nullptr); }
+Object* instantiate(Object& source, Transform* parent) {
+    return copyTree(source, parent, nullptr, nullptr);
+}
 
 } // namespace platform

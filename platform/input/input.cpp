@@ -5,18 +5,40 @@
 
 namespace platform::Input {
 
-const InputState& state() { return World::current().system<InputSystem>().state(); }
+const InputState& state() {
+    return World::current().system<InputSystem>().state();
+}
 
-bool getMouseButtonDown(int button) { return button == 0 && state().pointerDown; }
-bool getMouseButton(int button) { return button == 0 && state().pointerHeld; }
-bool getMouseButtonUp(int button) { return button == 0 && state().pointerUp; }
-bool pointerPressedThisFrame() { return state().pointerDown; }
-bool pointerHeld() { return state().pointerHeld; }
-bool pointerReleasedThisFrame() { return state().pointerUp; }
-Vec3 mousePosition() { return {state().pointerPosition, 0}; }
-Vec2 pointerPosition() { return state().pointerPosition; }
-bool isPointerOverUi() { return state().pointerOverUi; }
-int touchCount() { return int(state().touches.size()); }
+bool getMouseButtonDown(int button) {
+    return button == 0 && state().pointerDown;
+}
+bool getMouseButton(int button) {
+    return button == 0 && state().pointerHeld;
+}
+bool getMouseButtonUp(int button) {
+    return button == 0 && state().pointerUp;
+}
+bool pointerPressedThisFrame() {
+    return state().pointerDown;
+}
+bool pointerHeld() {
+    return state().pointerHeld;
+}
+bool pointerReleasedThisFrame() {
+    return state().pointerUp;
+}
+Vec3 mousePosition() {
+    return {state().pointerPosition, 0};
+}
+Vec2 pointerPosition() {
+    return state().pointerPosition;
+}
+bool isPointerOverUi() {
+    return state().pointerOverUi;
+}
+int touchCount() {
+    return int(state().touches.size());
+}
 
 Touch getTouch(int index) {
     const auto& t = state().touches;
@@ -30,8 +52,14 @@ bool bit(const std::bitset<std::size_t(Key::Count)>& b, Key k) {
 }
 } // namespace
 
-bool getKeyDown(Key k) { return bit(state().keysDown, k); }
-bool getKey(Key k) { return bit(state().keysHeld, k); }
-bool getKeyUp(Key k) { return bit(state().keysUp, k); }
+bool getKeyDown(Key k) {
+    return bit(state().keysDown, k);
+}
+bool getKey(Key k) {
+    return bit(state().keysHeld, k);
+}
+bool getKeyUp(Key k) {
+    return bit(state().keysUp, k);
+}
 
 } // namespace platform::Input

@@ -8,7 +8,8 @@ namespace platform {
 
 using nlohmann::json;
 
-std::unique_ptr<InputRecorder> InputRecorder::open(const std::string& path, std::uint64_t seed, std::string& error) {
+std::unique_ptr<InputRecorder> InputRecorder::open(const std::string& path, std::uint64_t seed,
+                                                   std::string& error) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) {
         error = path + ": cannot be written";
@@ -30,11 +31,23 @@ void InputRecorder::writeFrame(std::int64_t frame, const std::vector<InputEvent>
     for (const InputEvent& e : events) {
         json j{{"frame", frame}};
         switch (e.type) {
-        case InputEventType::PointerDown: j["pointer"] = "down"; break;
-        case InputEventType::PointerMove: j["pointer"] = "move"; break;
-        case InputEventType::PointerUp: j["pointer"] = "up"; break;
-        case InputEventType::KeyDown: j["key"] = keyName(e.key); j["action"] = "down"; break;
-        case InputEventType::KeyUp: j["key"] = keyName(e.key); j["action"] = "up"; break;
+        case InputEventType::PointerDown:
+            j["pointer"] = "down";
+            break;
+        case InputEventType::PointerMove:
+            j["pointer"] = "move";
+            break;
+        case InputEventType::PointerUp:
+            j["pointer"] = "up";
+            break;
+        case InputEventType::KeyDown:
+            j["key"] = keyName(e.key);
+            j["action"] = "down";
+            break;
+        case InputEventType::KeyUp:
+            j["key"] = keyName(e.key);
+            j["action"] = "up";
+            break;
         }
         if (e.type == InputEventType::PointerDown || e.type == InputEventType::PointerMove ||
             e.type == InputEventType::PointerUp) {

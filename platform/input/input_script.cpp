@@ -40,7 +40,8 @@ void onlyKeys(const json& j, std::initializer_list<const char*> keys) {
 int pointerId(const json& j) {
     if (!j.contains("id")) return InputEvent::kMouse;
     const json& v = j["id"];
-    if (!v.is_number_integer() || v.get<int>() < 0) throw LineError("\"id\" must be a touch number, 0 or more");
+    if (!v.is_number_integer() || v.get<int>() < 0)
+        throw LineError("\"id\" must be a touch number, 0 or more");
     return v.get<int>();
 }
 
@@ -49,13 +50,18 @@ void pointerLine(const json& j, InputScriptLine& out) {
     onlyKeys(j, {"frame", "time", "pointer", "x", "y", "fx", "fy", "id"});
     std::string action = j["pointer"].is_string() ? j["pointer"].get<std::string>() : "";
     InputEventType type;
-    if (action == "down") type = InputEventType::PointerDown;
-    else if (action == "move") type = InputEventType::PointerMove;
-    else if (action == "up") type = InputEventType::PointerUp;
-    else throw LineError("\"pointer\" must be \"down\", \"move\" or \"up\"");
+    if (action == "down")
+        type = InputEventType::PointerDown;
+    else if (action == "move")
+        type = InputEventType::PointerMove;
+    else if (action == "up")
+        type = InputEventType::PointerUp;
+    else
+        throw LineError("\"pointer\" must be \"down\", \"move\" or \"up\"");
     bool pixels = j.contains("x") || j.contains("y");
     bool fractions = j.contains("fx") || j.contains("fy");
-    if (pixels == fractions) throw LineError("a pointer line needs either \"x\" and \"y\" or \"fx\" and \"fy\"");
+    if (pixels == fractions)
+        throw LineError("a pointer line needs either \"x\" and \"y\" or \"fx\" and \"fy\"");
     Vec2 p = pixels ? Vec2(number(j, "x"), number(j, "y")) : Vec2(number(j, "fx"), number(j, "fy"));
     out.events.push_back({0, InputEvent::pointer(type, p, pointerId(j)), fractions});
 }
@@ -75,7 +81,8 @@ void dragLine(const json& j, InputScriptLine& out) {
     out.events.push_back({0, InputEvent::pointer(InputEventType::PointerDown, from, id), true});
     for (int f = 1; f <= frames; ++f)
         out.events.push_back(
-            {f, InputEvent::pointer(InputEventType::PointerMove, from + dir * (float(f) / float(frames)), id), true});
+            {f, InputEvent::pointer(InputEventType::PointerMove, from + dir * (float(f) / float(frames)), id),
+             true});
     out.events.push_back({frames, InputEvent::pointer(InputEventType::PointerUp, from + dir, id), true});
 }
 
@@ -89,10 +96,14 @@ void keyLine(const json& j, InputScriptLine& out) {
         if (!j["action"].is_string()) throw LineError("\"action\" must be \"down\", \"up\" or \"press\"");
         action = j["action"].get<std::string>();
     }
-    if (action == "down" || action == "press") out.events.push_back({0, InputEvent::keyEvent(InputEventType::KeyDown, *key)});
-    if (action == "up") out.events.push_back({0, InputEvent::keyEvent(InputEventType::KeyUp, *key)});
-    else if (action == "press") out.events.push_back({1, InputEvent::keyEvent(InputEventType::KeyUp, *key)});
-    else if (action != "down") throw LineError("\"action\" must be \"down\", \"up\" or \"press\"");
+    if (action == "down" || action == "press")
+        out.events.push_back({0, InputEvent::keyEvent(InputEventType::KeyDown, *key)});
+    if (action == "up")
+        out.events.push_back({0, InputEvent::keyEvent(InputEventType::KeyUp, *key)});
+    else if (action == "press")
+        out.events.push_back({1, InputEvent::keyEvent(InputEventType::KeyUp, *key)});
+    else if (action != "down")
+        throw LineError("\"action\" must be \"down\", \"up\" or \"press\"");
 }
 
 void when(const json& j, InputScriptLine& out) {
@@ -114,7 +125,8 @@ bool headerLine(const json& j, InputScript& script) {
     if (j.contains("seed") || j.contains("screen")) {
         onlyKeys(j, {"seed", "screen"});
         if (j.contains("seed")) {
-            if (!j["seed"].is_number_unsigned()) throw LineError("\"seed\" must be a whole number, 0 or more");
+            if (!j["seed"].is_number_unsigned())
+                throw LineError("\"seed\" must be a whole number, 0 or more");
             script.seed = j["seed"].get<std::uint64_t>();
         }
         if (j.contains("screen")) {
@@ -165,9 +177,12 @@ InputScriptResult parseInputScript(std::string_view text, std::string source) {
                 InputScriptLine line;
                 line.line = lineNo;
                 when(j, line);
-                if (j.contains("pointer")) pointerLine(j, line);
-                else if (j.contains("drag")) dragLine(j, line);
-                else if (j.contains("key")) keyLine(j, line);
+                if (j.contains("pointer"))
+                    pointerLine(j, line);
+                else if (j.contains("drag"))
+                    dragLine(j, line);
+                else if (j.contains("key"))
+                    keyLine(j, line);
                 else if (j.contains("click")) {
                     onlyKeys(j, {"frame", "time", "click"});
                     if (!j["click"].is_string() || j["click"].get<std::string>().empty())

@@ -35,7 +35,7 @@ struct InputScript {
     std::string source; // the file name, for messages
     std::vector<InputScriptLine> lines;
     std::optional<std::uint64_t> seed;
-    std::optional<Vec2i> screen;      // the screen size of a recorded run
+    std::optional<Vec2i> screen;          // the screen size of a recorded run
     std::optional<std::int64_t> endFrame; // the frame a recorded run stopped at
 };
 

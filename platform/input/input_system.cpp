@@ -10,7 +10,9 @@
 
 namespace platform {
 
-InputSystem::~InputSystem() { finishRecording(); }
+InputSystem::~InputSystem() {
+    finishRecording();
+}
 
 void InputSystem::finishRecording() {
     if (recorder_) recorder_->finish(frame_);
@@ -25,14 +27,17 @@ void InputSystem::play(InputScript script) {
     for (std::size_t i = 0; i < script_.lines.size(); ++i)
         (script_.lines[i].frame ? frameOrder_ : timeOrder_).push_back(i);
     // Stable: lines with the same frame or time keep their file order.
-    std::stable_sort(frameOrder_.begin(), frameOrder_.end(),
-                     [&](std::size_t a, std::size_t b) { return *script_.lines[a].frame < *script_.lines[b].frame; });
-    std::stable_sort(timeOrder_.begin(), timeOrder_.end(),
-                     [&](std::size_t a, std::size_t b) { return *script_.lines[a].time < *script_.lines[b].time; });
+    std::stable_sort(frameOrder_.begin(), frameOrder_.end(), [&](std::size_t a, std::size_t b) {
+        return *script_.lines[a].frame < *script_.lines[b].frame;
+    });
+    std::stable_sort(timeOrder_.begin(), timeOrder_.end(), [&](std::size_t a, std::size_t b) {
+        return *script_.lines[a].time < *script_.lines[b].time;
+    });
 }
 
 bool InputSystem::scriptFinished() const {
-    return !hasScript_ || (nextFrameLine_ >= frameOrder_.size() && nextTimeLine_ >= timeOrder_.size() && pending_.empty());
+    return !hasScript_ ||
+           (nextFrameLine_ >= frameOrder_.size() && nextTimeLine_ >= timeOrder_.size() && pending_.empty());
 }
 
 void InputSystem::scheduleScriptLines() {
@@ -53,7 +58,8 @@ void InputSystem::scheduleScriptLines() {
         } else if (!screenCenterOf(*control, point)) {
             Console::error(where + ": " + line.clickPath + " is not on the screen");
         } else {
-            if (controlAt(world_, point) != control) Console::warning(where + ": " + line.clickPath + " is covered");
+            if (controlAt(world_, point) != control)
+                Console::warning(where + ": " + line.clickPath + " is covered");
             pending_.insert({frame_, {index, {0, InputEvent::pointer(InputEventType::PointerDown, point)}}});
             pending_.insert({frame_, {index, {0, InputEvent::pointer(InputEventType::PointerUp, point)}}});
         }
@@ -84,8 +90,7 @@ void InputSystem::pollInput() {
     while (!pending_.empty() && pending_.begin()->first <= frame_) {
         ScriptedEvent e = pending_.begin()->second.second;
         pending_.erase(pending_.begin());
-        if (e.fractional)
-            e.event.position *= Vec2(float(Screen::width()), float(Screen::height()));
+        if (e.fractional) e.event.position *= Vec2(float(Screen::width()), float(Screen::height()));
         events.push_back(e.event);
     }
     events.insert(events.end(), queued_.begin(), queued_.end());
@@ -118,7 +123,8 @@ void InputSystem::apply(const InputEvent& e) {
         state_.keysUp.set(k);
         return;
     }
-    default: break;
+    default:
+        break;
     }
     if (e.pointerId != InputEvent::kMouse) {
         auto it = touches_.find(e.pointerId);
@@ -130,8 +136,10 @@ void InputSystem::apply(const InputEvent& e) {
         } else {
             it->second.deltaPosition += e.position - it->second.position;
             it->second.position = e.position;
-            if (e.type == InputEventType::PointerUp) it->second.phase = TouchPhase::Ended;
-            else if (it->second.phase != TouchPhase::Began) it->second.phase = TouchPhase::Moved;
+            if (e.type == InputEventType::PointerUp)
+                it->second.phase = TouchPhase::Ended;
+            else if (it->second.phase != TouchPhase::Began)
+                it->second.phase = TouchPhase::Moved;
         }
         if (e.pointerId != primaryId_) return;
     } else if (primaryId_ != InputEvent::kMouse) {

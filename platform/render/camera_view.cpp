@@ -7,7 +7,8 @@
 
 namespace platform {
 
-CameraView cameraViewFrom(Vec3 position, Quat rotation, float fov, float nearPlane, float farPlane, float aspect) {
+CameraView cameraViewFrom(Vec3 position, Quat rotation, float fov, float nearPlane, float farPlane,
+                          float aspect) {
     CameraView v;
     Mat4 world = glm::translate(Mat4(1), position) * glm::mat4_cast(rotation);
     v.view = glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(world);

@@ -59,13 +59,16 @@ PoseKind poseKindForState(std::string_view stateName) {
     return PoseKind::Rest;
 }
 
-float chopSwingDegrees(float f) { return swing(loopFraction(f), -100, 70); }
+float chopSwingDegrees(float f) {
+    return swing(loopFraction(f), -100, 70);
+}
 
 CharacterPose characterPose(PoseKind kind, float t) {
     CharacterPose p;
     float f = loopFraction(t);
     switch (kind) {
-    case PoseKind::Rest: break;
+    case PoseKind::Rest:
+        break;
     case PoseKind::Chop:
         p.toolSwingDegrees = chopSwingDegrees(f);
         p.fallDegrees = p.toolSwingDegrees * 0.08f; // the body leans into the swing
@@ -81,18 +84,23 @@ CharacterPose characterPose(PoseKind kind, float t) {
         p.toolSwingDegrees = 15 * std::sin(kTwoPi * f);
         p.headNodDegrees = 3 * std::sin(2 * kTwoPi * f);
         break;
-    case PoseKind::Death: p.fallDegrees = 90 * smooth(std::clamp(t, 0.0f, 1.0f)); break;
+    case PoseKind::Death:
+        p.fallDegrees = 90 * smooth(std::clamp(t, 0.0f, 1.0f));
+        break;
     }
     return p;
 }
 
 Mat4 posedShapeMatrix(const Shape& shape, const CharacterPose& pose) {
-    Mat4 base = glm::translate(Mat4(1), shape.offset) * glm::mat4_cast(shape.rotation) * glm::scale(Mat4(1), shape.size);
+    Mat4 base = glm::translate(Mat4(1), shape.offset) * glm::mat4_cast(shape.rotation) *
+                glm::scale(Mat4(1), shape.size);
     // The bottom of the shape along its own up axis: a tool's grip, a head's neck.
     Vec3 pivot = shape.offset - shape.rotation * Vec3(0, shape.size.y * 0.5f, 0);
     Mat4 part(1);
-    if (shape.part == ShapePart::Tool) part = rotationAboutX(pivot, pose.toolSwingDegrees);
-    else if (shape.part == ShapePart::Head) part = rotationAboutX(pivot, pose.headNodDegrees);
+    if (shape.part == ShapePart::Tool)
+        part = rotationAboutX(pivot, pose.toolSwingDegrees);
+    else if (shape.part == ShapePart::Head)
+        part = rotationAboutX(pivot, pose.headNodDegrees);
     Mat4 whole = glm::translate(Mat4(1), pose.bodyOffset) * rotationAboutX(Vec3(0), pose.fallDegrees);
     return whole * part * base;
 }

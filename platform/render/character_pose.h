@@ -19,10 +19,10 @@ PoseKind poseKindForState(std::string_view stateName);
 inline constexpr float kChopStrikeFraction = 3.0f / 7.0f;
 
 struct CharacterPose {
-    Vec3 bodyOffset{0, 0, 0};        // whole character, in its local space
-    float fallDegrees = 0;           // whole character tips forward about its feet
-    float toolSwingDegrees = 0;      // tool about its grip; positive swings forward/down
-    float headNodDegrees = 0;        // head about its base
+    Vec3 bodyOffset{0, 0, 0};   // whole character, in its local space
+    float fallDegrees = 0;      // whole character tips forward about its feet
+    float toolSwingDegrees = 0; // tool about its grip; positive swings forward/down
+    float headNodDegrees = 0;   // head about its base
 };
 
 // The pose at `normalizedTime` (counting loops: 2.3 is 30 % into the third).

@@ -33,20 +33,28 @@ bool parseHexColor(std::string_view hex, Color& out) {
     return true;
 }
 
-ImVec4 toImGui(Color c) { return ImVec4(c.r, c.g, c.b, c.a); }
+ImVec4 toImGui(Color c) {
+    return ImVec4(c.r, c.g, c.b, c.a);
+}
 
 // Shows each field's value; lists and records open as tree nodes.
 class ValueVisitor : public FieldVisitor {
-public:
+  public:
     void visit(const char* name, FieldRef f) override {
         char buf[160];
         switch (f.kind) {
-        case FieldKind::Bool: text(name, *static_cast<bool*>(f.ptr) ? "True" : "False"); break;
-        case FieldKind::Int: std::snprintf(buf, sizeof buf, "%d", *static_cast<int*>(f.ptr)), text(name, buf); break;
+        case FieldKind::Bool:
+            text(name, *static_cast<bool*>(f.ptr) ? "True" : "False");
+            break;
+        case FieldKind::Int:
+            std::snprintf(buf, sizeof buf, "%d", *static_cast<int*>(f.ptr)), text(name, buf);
+            break;
         case FieldKind::Float:
             std::snprintf(buf, sizeof buf, "%g", double(*static_cast<float*>(f.ptr))), text(name, buf);
             break;
-        case FieldKind::String: text(name, static_cast<std::string*>(f.ptr)->c_str()); break;
+        case FieldKind::String:
+            text(name, static_cast<std::string*>(f.ptr)->c_str());
+            break;
         case FieldKind::Vec2: {
             auto& v = *static_cast<Vec2*>(f.ptr);
             std::snprintf(buf, sizeof buf, "(%g, %g)", double(v.x), double(v.y)), text(name, buf);
@@ -54,7 +62,8 @@ public:
         }
         case FieldKind::Vec3: {
             auto& v = *static_cast<Vec3*>(f.ptr);
-            std::snprintf(buf, sizeof buf, "(%g, %g, %g)", double(v.x), double(v.y), double(v.z)), text(name, buf);
+            std::snprintf(buf, sizeof buf, "(%g, %g, %g)", double(v.x), double(v.y), double(v.z)),
+                text(name, buf);
             break;
         }
         case FieldKind::Vec2i: {
@@ -77,14 +86,15 @@ public:
             Color c = *static_cast<Color*>(f.ptr);
             ImGui::ColorButton(name, toImGui(c), ImGuiColorEditFlags_NoTooltip, ImVec2(12, 12));
             ImGui::SameLine();
-            std::snprintf(buf, sizeof buf, "(%.3g, %.3g, %.3g, %.3g)", double(c.r), double(c.g), double(c.b), double(c.a));
+            std::snprintf(buf, sizeof buf, "(%.3g, %.3g, %.3g, %.3g)", double(c.r), double(c.g), double(c.b),
+                          double(c.a));
             text(name, buf);
             break;
         }
         case FieldKind::Enum: {
             int i = f.enumInfo->get(f.ptr);
             std::string v = i >= 0 && std::size_t(i) < f.enumInfo->count ? std::string(f.enumInfo->names[i])
-                                                                          : std::to_string(i);
+                                                                         : std::to_string(i);
             text(name, v.c_str());
             break;
         }
@@ -125,7 +135,7 @@ public:
         }
     }
 
-private:
+  private:
     static void text(const char* name, const char* value) { ImGui::Text("%s: %s", name, value); }
 };
 
@@ -135,8 +145,10 @@ std::vector<ColoredRun> splitColorTags(std::string_view line) {
     std::vector<ColoredRun> runs;
     auto plain = [&](std::string_view t) {
         if (t.empty()) return;
-        if (!runs.empty() && !runs.back().colored) runs.back().text += t;
-        else runs.push_back({std::string(t), false, {}});
+        if (!runs.empty() && !runs.back().colored)
+            runs.back().text += t;
+        else
+            runs.push_back({std::string(t), false, {}});
     };
     constexpr std::string_view open = "<color=#", close = "</color>";
     std::size_t i = 0;
@@ -146,7 +158,8 @@ std::vector<ColoredRun> splitColorTags(std::string_view line) {
         std::size_t gt = line.find('>', tag);
         std::size_t end = gt == std::string_view::npos ? gt : line.find(close, gt);
         Color c;
-        if (end == std::string_view::npos || !parseHexColor(line.substr(tag + open.size(), gt - tag - open.size()), c)) {
+        if (end == std::string_view::npos ||
+            !parseHexColor(line.substr(tag + open.size(), gt - tag - open.size()), c)) {
             plain(line.substr(i, tag + 1 - i)); // not a tag: keep the '<' and go on
             i = tag + 1;
             continue;
@@ -176,7 +189,9 @@ void keepConsoleHistory() {
     });
 }
 
-void DebugOverlay::select(Object* object) { selected_ = Ref<Object>(object); }
+void DebugOverlay::select(Object* object) {
+    selected_ = Ref<Object>(object);
+}
 
 void DebugOverlay::draw(World& world, float frameSeconds) {
     smoothedFrame_ = smoothedFrame_ == 0 ? frameSeconds : smoothedFrame_ * 0.95f + frameSeconds * 0.05f;
@@ -226,8 +241,8 @@ void DebugOverlay::drawInspector() {
     ImGui::Text("%s  layer %d  tag %s  %s", o->path().c_str(), o->layer(), o->tag().c_str(),
                 o->activeInHierarchy() ? "active" : "inactive");
     Vec3 p = o->transform().position(), e = o->transform().eulerAngles();
-    ImGui::Text("position (%g, %g, %g)  rotation (%g, %g, %g)", double(p.x), double(p.y), double(p.z), double(e.x),
-                double(e.y), double(e.z));
+    ImGui::Text("position (%g, %g, %g)  rotation (%g, %g, %g)", double(p.x), double(p.y), double(p.z),
+                double(e.x), double(e.y), double(e.z));
     ValueVisitor values;
     for (auto& c : o->components()) {
         std::string_view name = c->typeName();

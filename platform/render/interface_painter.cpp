@@ -31,13 +31,15 @@ struct ScreenQuad {
 
     // A point of the rectangle by its fractions across (u) and up (v).
     ImVec2 at(float u, float v) const {
-        auto mix = [](ImVec2 a, ImVec2 b, float t) { return ImVec2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t); };
+        auto mix = [](ImVec2 a, ImVec2 b, float t) {
+            return ImVec2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+        };
         return mix(mix(corners[0], corners[3], u), mix(corners[1], corners[2], u), v);
     }
 };
 
 class Painter {
-public:
+  public:
     Painter(World& world, const PointerLook& pointer, int w, int h, Vec2 pixelsPerPoint)
         : world_(world), pointer_(pointer), height_(float(h)), perPoint_(pixelsPerPoint),
           draw_(ImGui::GetBackgroundDrawList()) {
@@ -50,8 +52,10 @@ public:
             for (Graphic* g : graphicsInDrawOrder(*canvas)) paintGraphic(*canvas, *g);
     }
 
-private:
-    ImVec2 toImGui(Vec2 screen) const { return ImVec2(screen.x / perPoint_.x, (height_ - screen.y) / perPoint_.y); }
+  private:
+    ImVec2 toImGui(Vec2 screen) const {
+        return ImVec2(screen.x / perPoint_.x, (height_ - screen.y) / perPoint_.y);
+    }
 
     bool quadOf(const Canvas& canvas, const UiRect& r, ScreenQuad& q) const {
         if (canvas.mode == CanvasMode::ScreenSpace) {
@@ -100,8 +104,10 @@ private:
         if (!quadOf(canvas, r, q)) return;
         Color c = tinted(g);
         if (c.a <= 0) return;
-        if (auto* image = dynamic_cast<const Image*>(&g)) paintImage(*image, q, toU32(c));
-        else if (auto* label = dynamic_cast<const Label*>(&g)) paintLabel(*label, q, r, c);
+        if (auto* image = dynamic_cast<const Image*>(&g))
+            paintImage(*image, q, toU32(c));
+        else if (auto* label = dynamic_cast<const Label*>(&g))
+            paintLabel(*label, q, r, c);
     }
 
     void paintImage(const Image& image, const ScreenQuad& q, ImU32 col) {
@@ -121,11 +127,20 @@ private:
         }
         float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
         switch (image.type == ImageType::Filled ? image.fillDirection : FillDirection::LeftToRight) {
-        case FillDirection::LeftToRight: u1 = fill; break;
-        case FillDirection::RightToLeft: u0 = 1 - fill; break;
-        case FillDirection::BottomToTop: v1 = fill; break;
-        case FillDirection::TopToBottom: v0 = 1 - fill; break;
-        case FillDirection::Radial: break;
+        case FillDirection::LeftToRight:
+            u1 = fill;
+            break;
+        case FillDirection::RightToLeft:
+            u0 = 1 - fill;
+            break;
+        case FillDirection::BottomToTop:
+            v1 = fill;
+            break;
+        case FillDirection::TopToBottom:
+            v0 = 1 - fill;
+            break;
+        case FillDirection::Radial:
+            break;
         }
         draw_->AddQuadFilled(q.at(u0, v0), q.at(u0, v1), q.at(u1, v1), q.at(u1, v0), col);
     }
@@ -173,7 +188,9 @@ private:
 
 } // namespace
 
-void setInterfaceFont(ImFont* font) { interfaceFont = font; }
+void setInterfaceFont(ImFont* font) {
+    interfaceFont = font;
+}
 
 Color controlTint(bool interactable, bool pressed, bool hovered) {
     if (!interactable) return {0.78f, 0.78f, 0.78f, 0.5f};

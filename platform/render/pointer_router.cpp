@@ -1,58 +1,70 @@
 #include "platform/render/pointer_router.h"
 
+#include <cctype>
+#include <string>
+#include <utility>
+
 #include "platform/core/world.h"
-#include "platform/render/input_feed.h"
-#include "platform/ui/selectable.h"
+#include "platform/input/input_system.h"
 #include "platform/ui/ui_raycast.h"
 
 namespace platform {
 
+void PointerRouter::queue(InputEventType type, int finger, Vec2 p) {
+    world_.system<InputSystem>().queue(InputEvent::pointer(type, p, finger));
+}
+
 void PointerRouter::pointerDown(int finger, Vec2 p) {
-    if (primary_ != kNone && finger != primary_) {
-        feedSecondaryTouch(world_, finger, PointerPhase::Began, p);
-        return;
+    if (finger == kMouse) hovering_ = true;
+    if (!primary_) {
+        primary_ = finger;
+        position_ = p;
+        pressed_ = Ref<Selectable>(controlAt(world_, p));
     }
-    primary_ = finger;
-    position_ = p;
-    hovering_ = finger == kMouse;
-    Selectable* control = controlAt(world_, p);
-    pressed_ = Ref<Selectable>(control);
-    pressTaken_ = control != nullptr;
-    feedPrimary(world_, finger, PointerPhase::Began, p, pressTaken_);
+    queue(InputEventType::PointerDown, finger, p);
 }
 
 void PointerRouter::pointerMove(int finger, Vec2 p) {
-    if (finger == kMouse && primary_ == kNone) {
-        // Hovering mouse: only the pointer position moves.
-        hovering_ = true;
-        position_ = p;
-        feedHover(world_, p);
-        return;
-    }
-    if (finger != primary_) {
-        feedSecondaryTouch(world_, finger, PointerPhase::Moved, p);
-        return;
-    }
-    position_ = p;
-    feedPrimary(world_, finger, PointerPhase::Moved, p, pressTaken_);
+    if (finger == kMouse) hovering_ = true;
+    if (!primary_ || *primary_ == finger) position_ = p;
+    queue(InputEventType::PointerMove, finger, p);
 }
 
 void PointerRouter::pointerUp(int finger, Vec2 p) {
-    if (finger != primary_) {
-        feedSecondaryTouch(world_, finger, PointerPhase::Ended, p);
-        return;
+    if (primary_ && *primary_ == finger) {
+        primary_.reset();
+        pressed_ = {};
+        position_ = p;
     }
-    position_ = p;
-    feedPrimary(world_, finger, PointerPhase::Ended, p, pressTaken_);
-    Selectable* pressed = pressed_.get();
-    bool taken = pressTaken_;
-    primary_ = kNone;
-    pressed_ = {};
-    pressTaken_ = false;
-    // A click needs the press and the release on the same control.
-    if (taken && pressed && controlAt(world_, p) == pressed) clickAt(world_, p);
+    queue(InputEventType::PointerUp, finger, p);
 }
 
-void PointerRouter::key(const char* name, bool down) { feedKey(world_, name, down); }
+void PointerRouter::key(std::string_view name, bool down) {
+    if (auto k = keyFromWindowName(name))
+        world_.system<InputSystem>().queue(
+            InputEvent::keyEvent(down ? InputEventType::KeyDown : InputEventType::KeyUp, *k));
+}
+
+std::optional<Key> keyFromWindowName(std::string_view name) {
+    static const std::pair<std::string_view, Key> renamed[] = {
+        {"Left Shift", Key::LeftShift},
+        {"Right Shift", Key::RightShift},
+        {"Left Ctrl", Key::LeftControl},
+        {"Right Ctrl", Key::RightControl},
+        {"Left Alt", Key::LeftAlt},
+        {"Right Alt", Key::RightAlt},
+        {"Up", Key::UpArrow},
+        {"Down", Key::DownArrow},
+        {"Left", Key::LeftArrow},
+        {"Right", Key::RightArrow},
+        {"Return", Key::Return},
+        {"Enter", Key::Return},
+    };
+    for (auto& [window, key] : renamed)
+        if (name == window) return key;
+    if (name.size() == 1 && std::isdigit(static_cast<unsigned char>(name[0])))
+        return keyFromName(std::string("Alpha") + name[0]);
+    return keyFromName(name); // "Space", "Escape", "Tab", "Backspace", letters, "F1"...
+}
 
 } // namespace platform

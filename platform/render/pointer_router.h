@@ -1,13 +1,17 @@
 #pragma once
-// Routes pointer presses between the interface and the game. A press that
-// starts on an interface control belongs to the control: the input system is
-// told the press is taken, so drag consumers see no press, and releasing it
-// over the same control clicks it through clickAt, the path tests and
-// scripts use. Other presses go to the game as pointer input. The first
-// touch is the primary pointer; later fingers are extra touches.
-// No window dependency: tests drive it with plain events.
+// Hands the window's pointer, touch and key events to the input system as raw
+// events, in screen pixels from the bottom-left corner. The input system
+// decides, once a frame, what each press means: a press that starts on an
+// interface control goes to the control (a click when it is released over
+// it) and is not seen by drag consumers. The first touch is the primary
+// pointer. The router also keeps what the controls' hover and pressed looks
+// need. No window dependency: tests drive it with plain events.
+#include <optional>
+#include <string_view>
+
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
+#include "platform/input/input_event.h"
 #include "platform/render/interface_painter.h"
 #include "platform/ui/selectable.h"
 
@@ -16,32 +20,32 @@ namespace platform {
 class World;
 
 class PointerRouter {
-public:
+  public:
     explicit PointerRouter(World& world) : world_(world) {}
 
     static constexpr int kMouse = -1;
-    // Positions in screen pixels, origin bottom left (as Screen has it).
-    // `finger` is kMouse for the mouse, else the touch's id.
+    // `finger` is kMouse for the mouse, else the touch's finger id.
     void pointerDown(int finger, Vec2 position);
     void pointerMove(int finger, Vec2 position);
     void pointerUp(int finger, Vec2 position);
     // The mouse left the window (no hover look).
     void pointerLeft() { hovering_ = false; }
-    // Keys by the window's key name ("Space", "A", "F1", "Left"...).
-    void key(const char* name, bool down);
+    // Keys by the window's key name ("Space", "Left Shift", "Up", "A", "1", "F1"...).
+    void key(std::string_view windowKeyName, bool down);
 
-    // The control holding the current primary press, if any.
-    Selectable* pressedControl() const { return pressed_.get(); }
     PointerLook look() const { return {hovering_, position_, pressed_.get()}; }
 
-private:
+  private:
+    void queue(InputEventType type, int finger, Vec2 position);
+
     World& world_;
-    int primary_ = kNone; // the pointer that is primary while pressed
+    std::optional<int> primary_; // the pointer whose press is the primary one
     bool hovering_ = false;
     Vec2 position_{0, 0};
     Ref<Selectable> pressed_;
-    bool pressTaken_ = false; // the primary press belongs to the interface
-    static constexpr int kNone = -2;
 };
+
+// The runtime's key for a window key name; none for keys it does not know.
+std::optional<Key> keyFromWindowName(std::string_view name);
 
 } // namespace platform

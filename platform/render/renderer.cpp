@@ -155,7 +155,8 @@ void collect(Object& o, std::vector<DrawItem>& items, std::vector<Blob>& blobs) 
             if (!s->isActiveAndEnabled()) continue;
             items.push_back({toWorld * posedShapeMatrix(*s, pose), s->color, s->kind});
             if (s->castShadow && s->kind != ShapeKind::Plane)
-                radius = std::max(radius, 0.75f * std::max(std::abs(s->size.x * scale.x), std::abs(s->size.z * scale.z)));
+                radius = std::max(
+                    radius, 0.75f * std::max(std::abs(s->size.x * scale.x), std::abs(s->size.z * scale.z)));
         }
         if (radius > 0) blobs.push_back({o.transform().position(), radius});
     }
@@ -236,7 +237,8 @@ void Renderer::drawWorld() {
     GLint color = glGetUniformLocation(gpu_->shapeProgram, "uColor");
     auto draw = [&](const Mat4& m, Color c, const GpuMesh& mesh) {
         glm::mat3 upper(m);
-        glm::mat3 n = std::abs(glm::determinant(upper)) > 1e-12f ? glm::transpose(glm::inverse(upper)) : upper;
+        glm::mat3 n =
+            std::abs(glm::determinant(upper)) > 1e-12f ? glm::transpose(glm::inverse(upper)) : upper;
         glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(m));
         glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(n));
         glUniform4f(color, c.r, c.g, c.b, c.a);
@@ -262,7 +264,8 @@ void Renderer::drawWorld() {
     glUseProgram(gpu_->blobProgram);
     glUniformMatrix4fv(glGetUniformLocation(gpu_->blobProgram, "uViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(viewProjection));
-    glUniform1f(glGetUniformLocation(gpu_->blobProgram, "uStrength"), settings.getFloat("render.shadowStrength", 0.55f));
+    glUniform1f(glGetUniformLocation(gpu_->blobProgram, "uStrength"),
+                settings.getFloat("render.shadowStrength", 0.55f));
     GLint blobModel = glGetUniformLocation(gpu_->blobProgram, "uModel");
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -1);

@@ -8,7 +8,8 @@
 
 namespace platform {
 
-bool writeScreenshotPng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& pixels) {
+bool writeScreenshotPng(const std::string& path, int width, int height,
+                        const std::vector<std::uint8_t>& pixels) {
     const std::size_t row = std::size_t(width) * 4;
     if (width <= 0 || height <= 0 || pixels.size() < row * std::size_t(height)) {
         Console::error("screenshot: no frame to write to " + path);

@@ -15,6 +15,8 @@ void Shape::visitFields(FieldVisitor& v) {
     v("castShadow", castShadow);
 }
 
-void registerShapeComponents() { ComponentRegistry::add<Shape>("Shape"); }
+void registerShapeComponents() {
+    ComponentRegistry::add<Shape>("Shape");
+}
 
 } // namespace platform

@@ -87,14 +87,18 @@ MeshData sphereLike(float halfCylinder) {
 
 MeshData buildShapeMesh(ShapeKind kind) {
     switch (kind) {
-    case ShapeKind::Box: return box();
-    case ShapeKind::Sphere: return sphereLike(0);
-    case ShapeKind::Capsule: return sphereLike(0.25f);
+    case ShapeKind::Box:
+        return box();
+    case ShapeKind::Sphere:
+        return sphereLike(0);
+    case ShapeKind::Capsule:
+        return sphereLike(0.25f);
     case ShapeKind::Cylinder: {
         // Duplicate rings at the rims keep the side normals apart from the caps.
         return revolve({{0.5f, -0.5f}, {0.5f, 0.5f}}, {{1, 0}, {1, 0}});
     }
-    case ShapeKind::Cone: return revolve({{0.5f, -0.5f}, {0.0f, 0.5f}}, {{1, 0.5f}, {1, 0.5f}});
+    case ShapeKind::Cone:
+        return revolve({{0.5f, -0.5f}, {0.0f, 0.5f}}, {{1, 0.5f}, {1, 0.5f}});
     case ShapeKind::Plane: {
         MeshData m;
         addQuad(m, {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {0, 1, 0});

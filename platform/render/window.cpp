@@ -2,11 +2,11 @@
 
 #include <SDL2/SDL.h>
 #include <algorithm>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
 #include <cstdlib>
 #include <filesystem>
 #include <imgui.h>
-#include <backends/imgui_impl_opengl3.h>
-#include <backends/imgui_impl_sdl.h>
 #include <vector>
 
 #include "platform/core/application.h"
@@ -79,12 +79,14 @@ struct PixelScale {
 };
 
 // Feeds one SDL event to the router and the overlay's switch.
-void handleEvent(const SDL_Event& e, PointerRouter& router, DebugOverlay& overlay, PixelScale scale, int pixelW,
-                 int pixelH, bool& quit) {
+void handleEvent(const SDL_Event& e, PointerRouter& router, DebugOverlay& overlay, PixelScale scale,
+                 int pixelW, int pixelH, bool& quit) {
     ImGuiIO& io = ImGui::GetIO();
     const bool overlayWantsMouse = overlay.visible && io.WantCaptureMouse;
     switch (e.type) {
-    case SDL_QUIT: quit = true; break;
+    case SDL_QUIT:
+        quit = true;
+        break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Application::notifyPause(true);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::notifyPause(false);
@@ -96,8 +98,10 @@ void handleEvent(const SDL_Event& e, PointerRouter& router, DebugOverlay& overla
         if (e.type == SDL_MOUSEBUTTONDOWN && overlayWantsMouse) break;
         {
             Vec2 p(float(e.button.x) * scale.x, float(pixelH) - float(e.button.y) * scale.y);
-            if (e.type == SDL_MOUSEBUTTONDOWN) router.pointerDown(PointerRouter::kMouse, p);
-            else router.pointerUp(PointerRouter::kMouse, p);
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                router.pointerDown(PointerRouter::kMouse, p);
+            else
+                router.pointerUp(PointerRouter::kMouse, p);
         }
         break;
     case SDL_MOUSEMOTION:
@@ -111,9 +115,12 @@ void handleEvent(const SDL_Event& e, PointerRouter& router, DebugOverlay& overla
         // Touch positions come as fractions of the window, from the top.
         Vec2 p(e.tfinger.x * float(pixelW), (1 - e.tfinger.y) * float(pixelH));
         int finger = int(e.tfinger.fingerId & 0x7fffffff);
-        if (e.type == SDL_FINGERDOWN) router.pointerDown(finger, p);
-        else if (e.type == SDL_FINGERMOTION) router.pointerMove(finger, p);
-        else router.pointerUp(finger, p);
+        if (e.type == SDL_FINGERDOWN)
+            router.pointerDown(finger, p);
+        else if (e.type == SDL_FINGERMOTION)
+            router.pointerMove(finger, p);
+        else
+            router.pointerUp(finger, p);
         break;
     }
     case SDL_KEYDOWN:
@@ -123,7 +130,8 @@ void handleEvent(const SDL_Event& e, PointerRouter& router, DebugOverlay& overla
         if (overlay.visible && io.WantCaptureKeyboard) break;
         router.key(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -137,7 +145,7 @@ void loadFonts(const Settings& settings) {
         setInterfaceFont(nullptr);
         return;
     }
-    io.Fonts->AddFontFromFileTTF(path.c_str(), 16.0f);  // overlay (the default font)
+    io.Fonts->AddFontFromFileTTF(path.c_str(), 16.0f);                   // overlay (the default font)
     setInterfaceFont(io.Fonts->AddFontFromFileTTF(path.c_str(), 64.0f)); // interface text
 }
 
@@ -168,8 +176,9 @@ WindowRunResult runWindow(World& world, const WindowOptions& options) {
     const bool offscreen = !options.screenshot.empty();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (offscreen) flags |= SDL_WINDOW_HIDDEN;
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          std::max(1, options.width), std::max(1, options.height), flags);
+    SDL_Window* window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(1, options.width), std::max(1, options.height), flags);
     if (!window) {
         Console::error(std::string("window: cannot open a window: ") + SDL_GetError());
         SDL_Quit();
@@ -183,6 +192,9 @@ WindowRunResult runWindow(World& world, const WindowOptions& options) {
         return result;
     }
     SDL_GL_MakeCurrent(window, context);
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &dpi, nullptr, nullptr) == 0 && dpi > 0)
+        Screen::setDpi(dpi);
     Clock& clock = world.clock();
     // Vsync when the clock asks for it; otherwise the target frame rate paces the loop.
     const bool vsync = clock.vSyncCount() > 0 && !offscreen && SDL_GL_SetSwapInterval(1) == 0;
@@ -215,7 +227,8 @@ WindowRunResult runWindow(World& world, const WindowOptions& options) {
             SDL_GetWindowSize(window, &windowW, &windowH);
             SDL_GL_GetDrawableSize(window, &pixelW, &pixelH);
             pixelW = std::max(pixelW, 1), pixelH = std::max(pixelH, 1);
-            PixelScale scale{float(pixelW) / float(std::max(windowW, 1)), float(pixelH) / float(std::max(windowH, 1))};
+            PixelScale scale{float(pixelW) / float(std::max(windowW, 1)),
+                             float(pixelH) / float(std::max(windowH, 1))};
             Screen::setSize(pixelW, pixelH);
 
             SDL_Event e;
@@ -260,7 +273,8 @@ WindowRunResult runWindow(World& world, const WindowOptions& options) {
             }
         }
         if (result.frames > 0)
-            result.meanFrameSeconds = double(SDL_GetPerformanceCounter() - started) / double(frequency) / double(result.frames);
+            result.meanFrameSeconds =
+                double(SDL_GetPerformanceCounter() - started) / double(frequency) / double(result.frames);
         renderer.releaseGpu();
         target.release();
     }

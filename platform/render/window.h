@@ -21,18 +21,20 @@ struct WindowOptions {
     std::string screenshot;
     // Above zero: step this frame time instead of the real clock (tests).
     float fixedFrameTime = 0;
-    bool overlay = false;  // the debug overlay open from the start
-    std::string inspect;   // object path the overlay's inspector shows first
+    bool overlay = false; // the debug overlay open from the start
+    std::string inspect;  // object path the overlay's inspector shows first
 };
 
 // Empty when a window can open here; otherwise why not, for the line the app
 // prints before it falls back to a headless run.
 std::string displayUnavailableReason();
-inline bool displayAvailable() { return displayUnavailableReason().empty(); }
+inline bool displayAvailable() {
+    return displayUnavailableReason().empty();
+}
 
 struct WindowRunResult {
-    bool ok = false;          // false: the window or GL failed (an error line says why)
-    long frames = 0;          // frames run
+    bool ok = false;             // false: the window or GL failed (an error line says why)
+    long frames = 0;             // frames run
     double meanFrameSeconds = 0; // wall time per frame, drawing included
 };
 

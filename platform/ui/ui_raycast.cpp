@@ -20,7 +20,8 @@ bool isRootCanvas(Canvas* c) {
 void collect(Object& o, std::vector<Graphic*>& out) {
     if (!o.activeInHierarchy()) return;
     for (auto& comp : o.components())
-        if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->isActiveAndEnabled() && !g->isMarkedForDestroy())
+        if (auto* g = dynamic_cast<Graphic*>(comp.get());
+            g && g->isActiveAndEnabled() && !g->isMarkedForDestroy())
             out.push_back(g);
     for (Transform* child : o.transform().children()) collect(child->object(), out);
 }
@@ -46,7 +47,8 @@ std::vector<Canvas*> canvasesInDrawOrder(World& world) {
     std::vector<Canvas*> out;
     for (Canvas* c : world.findComponents<Canvas>())
         if (c->isActiveAndEnabled() && isRootCanvas(c)) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
     return out;
 }
 
@@ -74,7 +76,9 @@ Selectable* controlAt(World& world, Vec2 screenPoint) {
     return hits.front()->object().getComponentInParent<Selectable>();
 }
 
-bool isOverUi(World& world, Vec2 screenPoint) { return !raycastUi(world, screenPoint).empty(); }
+bool isOverUi(World& world, Vec2 screenPoint) {
+    return !raycastUi(world, screenPoint).empty();
+}
 
 bool clickAt(World& world, Vec2 screenPoint) {
     Selectable* s = controlAt(world, screenPoint);

@@ -23,7 +23,8 @@ TEST(ColorTags, SplitIntoColouredRuns) {
 }
 
 TEST(ColorTags, MalformedTagsStayPlain) {
-    for (const char* line : {"<color=#zzzzzz>x</color>", "<color=#00ff00>never closed", "a < b", "<color=#12>x</color>"}) {
+    for (const char* line :
+         {"<color=#zzzzzz>x</color>", "<color=#00ff00>never closed", "a < b", "<color=#12>x</color>"}) {
         auto runs = splitColorTags(line);
         ASSERT_EQ(runs.size(), 1u) << line;
         EXPECT_FALSE(runs[0].colored) << line;

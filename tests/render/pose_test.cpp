@@ -21,15 +21,17 @@ float strikeFraction(PoseKind kind) {
     return at;
 }
 
-Vec3 apply(const Mat4& m, Vec3 p) { return Vec3(m * Vec4(p, 1)); }
+Vec3 apply(const Mat4& m, Vec3 p) {
+    return Vec3(m * Vec4(p, 1));
+}
 
 } // namespace
 
 TEST(CharacterPose, StateNamesPickThePose) {
     const std::pair<const char*, PoseKind> cases[] = {
-        {"Chop", PoseKind::Chop},   {"chopping", PoseKind::Chop}, {"Build", PoseKind::Build},
-        {"Run", PoseKind::Walk},    {"walk", PoseKind::Walk},     {"Death", PoseKind::Death},
-        {"defeat", PoseKind::Death}, {"Idle", PoseKind::Rest},    {"", PoseKind::Rest},
+        {"Chop", PoseKind::Chop},    {"chopping", PoseKind::Chop}, {"Build", PoseKind::Build},
+        {"Run", PoseKind::Walk},     {"walk", PoseKind::Walk},     {"Death", PoseKind::Death},
+        {"defeat", PoseKind::Death}, {"Idle", PoseKind::Rest},     {"", PoseKind::Rest},
     };
     for (auto& [name, kind] : cases) EXPECT_EQ(poseKindForState(name), kind) << name;
 }
@@ -49,8 +51,8 @@ TEST(CharacterPose, LoopsRepeatAndDeathHoldsAtItsEnd) {
         EXPECT_NEAR(characterPose(PoseKind::Chop, 2 + f).toolSwingDegrees,
                     characterPose(PoseKind::Chop, f).toolSwingDegrees, 1e-2)
             << f;
-        EXPECT_NEAR(characterPose(PoseKind::Walk, 5 + f).bodyOffset.y, characterPose(PoseKind::Walk, f).bodyOffset.y,
-                    1e-4);
+        EXPECT_NEAR(characterPose(PoseKind::Walk, 5 + f).bodyOffset.y,
+                    characterPose(PoseKind::Walk, f).bodyOffset.y, 1e-4);
     }
     // The walk bobs twice per loop, touching down at its ends and half way.
     EXPECT_NEAR(characterPose(PoseKind::Walk, 0.5f).bodyOffset.y, 0, 1e-4);
@@ -85,7 +87,7 @@ TEST(CharacterPose, ToolTurnsAboutItsGripAndTheBodyFallsForward) {
     head.offset = {0, 1.6f, 0};
     head.size = {0.4f, 0.4f, 0.4f};
     Vec3 lying = apply(posedShapeMatrix(head, characterPose(PoseKind::Death, 1)), {0, 0, 0});
-    EXPECT_NEAR(lying.y, 0, 1e-4);  // down at the feet' height
+    EXPECT_NEAR(lying.y, 0, 1e-4);    // down at the feet' height
     EXPECT_NEAR(lying.z, 1.6f, 1e-4); // forward
     // A shape with no part still follows the whole character.
     Shape plain;

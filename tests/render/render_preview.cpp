@@ -24,11 +24,16 @@ int main(int argc, char** argv) {
     platform::WindowOptions options;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string flag = argv[i], value = argv[i + 1];
-        if (flag == "--scene") scene = value;
-        else if (flag == "--screenshot") options.screenshot = value;
-        else if (flag == "--frames") options.frames = std::stol(value);
-        else if (flag == "--dt") options.fixedFrameTime = std::stof(value);
-        else if (flag == "--overlay") options.overlay = true, options.inspect = value;
+        if (flag == "--scene")
+            scene = value;
+        else if (flag == "--screenshot")
+            options.screenshot = value;
+        else if (flag == "--frames")
+            options.frames = std::stol(value);
+        else if (flag == "--dt")
+            options.fixedFrameTime = std::stof(value);
+        else if (flag == "--overlay")
+            options.overlay = true, options.inspect = value;
         else {
             std::fprintf(stderr, "render_preview: unknown flag %s\n", flag.c_str());
             return 2;

@@ -28,8 +28,9 @@ TEST(Shape, LoadsFromASceneAndRejectsAnUnknownKind) {
 
     Console::startCapture();
     World other;
-    EXPECT_FALSE(loadSceneText(other, R"({"objects": [{"name": "B", "components": [{"type": "Shape", "kind": "Cube"}]}]})",
-                               "bad.json", nullptr));
+    EXPECT_FALSE(loadSceneText(
+        other, R"({"objects": [{"name": "B", "components": [{"type": "Shape", "kind": "Cube"}]}]})",
+        "bad.json", nullptr));
     Console::stopCapture();
     ASSERT_EQ(Console::captured().size(), 1u);
     EXPECT_NE(Console::captured()[0].text.find("bad.json"), std::string::npos);

@@ -25,7 +25,9 @@ struct Image {
     int width = 0, height = 0;
     std::vector<unsigned char> rgba;
     // Screen pixels have their origin at the bottom left; the PNG's first row is the top.
-    const unsigned char* at(int x, int y) const { return &rgba[(std::size_t(height - 1 - y) * width + x) * 4]; }
+    const unsigned char* at(int x, int y) const {
+        return &rgba[(std::size_t(height - 1 - y) * width + x) * 4];
+    }
 };
 
 Image readPng(const std::string& path) {
@@ -45,7 +47,8 @@ TEST(Window, ScreenshotShowsTheRedBoxWhereTheCameraSeesIt) {
     registerAnimationComponents();
     fixture::addWoodcutterController();
     World world;
-    ASSERT_TRUE(world.loadFirstScene(sceneSourceFromFile(CLANWOOD_FIXTURE_DIR "/render_scene.json", nullptr), "render"));
+    ASSERT_TRUE(world.loadFirstScene(sceneSourceFromFile(CLANWOOD_FIXTURE_DIR "/render_scene.json", nullptr),
+                                     "render"));
     const std::string shot = (std::filesystem::temp_directory_path() / "clanwood_window_test.png").string();
     std::filesystem::remove(shot);
 
@@ -63,7 +66,8 @@ TEST(Window, ScreenshotShowsTheRedBoxWhereTheCameraSeesIt) {
     ASSERT_EQ(img.height, 960);
     // Where the camera projects the box's centre the pixel is red.
     Vec2 box;
-    ASSERT_TRUE(projectToScreen(cameraViewFor(world, img.width, img.height), {0, 0.5f, 0}, img.width, img.height, box));
+    ASSERT_TRUE(projectToScreen(cameraViewFor(world, img.width, img.height), {0, 0.5f, 0}, img.width,
+                                img.height, box));
     const unsigned char* p = img.at(int(box.x), int(box.y));
     EXPECT_GT(p[0], 120) << "at " << box.x << "," << box.y;
     EXPECT_LT(p[1], 60);
