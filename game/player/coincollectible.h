@@ -13,6 +13,9 @@ public:
     float collectionradius = 1;
 
     void visitFields(platform::FieldVisitor& v) override;
+    // A coin made from a template has no scene target: it flies to the player
+    // and turns like the camera.
+    void start() override;
     void update() override;
 };
 
