@@ -13,20 +13,20 @@
 #include "platform/assets/asset_directory.h"
 #include "platform/core/random.h"
 #include "platform/core/resources.h"
+#include "platform/core/world.h"
 #include "platform/input/input_script.h"
 #include "platform/input/input_system.h"
 #include "platform/input/register_input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/shape.h"
+#include "platform/store/store.h"
 #include "platform/ui/register_ui.h"
 #include "platform/ui/screen.h"
-#include "platform/core/world.h"
-#include "platform/store/store.h"
 
 namespace game::testing {
 
 class GameRun {
-public:
+  public:
     // Opens <dataDir>/store.db as the game's store; the World is made here.
     explicit GameRun(const std::string& dataDir);
     ~GameRun();
@@ -49,7 +49,7 @@ public:
     platform::World& world() { return *world_; }
     static platform::KeyValueStore& store() { return platform::KeyValueStore::current(); }
 
-private:
+  private:
     std::unique_ptr<platform::World> world_;
 };
 

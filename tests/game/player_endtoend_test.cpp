@@ -27,7 +27,9 @@ std::string freshDataDir(const char* name) {
     return dir.string();
 }
 
-Shoppable* shopOf(GameRun& run) { return run.world().findComponent<Shoppable>(true); }
+Shoppable* shopOf(GameRun& run) {
+    return run.world().findComponent<Shoppable>(true);
+}
 
 TEST(FirstSession, ChopBuildTradeAndFindItAllAfterARestart) {
     Console::setEchoToStderr(false);

@@ -10,9 +10,9 @@
 #include "game/player/camcontroller.h"
 #include "game/player/playermovectrl.h"
 #include "game/player/resourcepoint.h"
+#include "platform/animation/animator.h"
 #include "platform/core/console.h"
 #include "platform/core/resources.h"
-#include "platform/animation/animator.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/graphic.h"
 #include "tests/game/game_run.h"
@@ -31,7 +31,7 @@ std::string freshDataDir(const char* name) {
 }
 
 class GameSceneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Console::setEchoToStderr(false);
         Console::startCapture();
@@ -99,7 +99,8 @@ TEST_F(GameSceneTest, EveryRegrowableKindPointsBackAtItsOwnTemplate) {
     // Every point placed in the scene is one of the listed kinds.
     for (ResourcePoint* p : run.world().findComponents<ResourcePoint>()) {
         ASSERT_LT(std::size_t(p->selfreferenceindex), player->treetemplates.size());
-        EXPECT_EQ(p->object().name().rfind(player->treetemplates[std::size_t(p->selfreferenceindex)].name, 0), 0u)
+        EXPECT_EQ(p->object().name().rfind(player->treetemplates[std::size_t(p->selfreferenceindex)].name, 0),
+                  0u)
             << p->object().path();
     }
 }

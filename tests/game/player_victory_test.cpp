@@ -13,22 +13,22 @@ using game::testing::PlayerWorld;
 namespace {
 
 class VictoryTest : public PlayerWorld {
-protected:
+  protected:
     // A scene made in code: the fixture's player, two clans and the message panel.
     void SetUp() override {
         PlayerWorld::SetUp();
-        world.scenes().setBuildList({{"game", [this](World& w) {
-                                          build([&](PLayerMoveCtrl& p) {
-                                              for (const char* name : {"ClanA", "ClanB"})
-                                                  p.enemylands.push_back(
-                                                      w.createObject(name)->addComponent<EnemyManager>());
-                                              Object* panel = w.createObject("MessagePanel");
-                                              auto* ctrl = panel->addComponent<CombatPanelCTRL>();
-                                              ctrl->titletext = makeLabel("Title");
-                                              ctrl->upgradebutton = w.createObject("Next")->addComponent<Button>();
-                                          });
-                                          return true;
-                                      }}});
+        world.scenes().setBuildList(
+            {{"game", [this](World& w) {
+                  build([&](PLayerMoveCtrl& p) {
+                      for (const char* name : {"ClanA", "ClanB"})
+                          p.enemylands.push_back(w.createObject(name)->addComponent<EnemyManager>());
+                      Object* panel = w.createObject("MessagePanel");
+                      auto* ctrl = panel->addComponent<CombatPanelCTRL>();
+                      ctrl->titletext = makeLabel("Title");
+                      ctrl->upgradebutton = w.createObject("Next")->addComponent<Button>();
+                  });
+                  return true;
+              }}});
         ASSERT_TRUE(world.loadFirstScene(0));
         frames(1);
     }
