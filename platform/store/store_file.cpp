@@ -212,6 +212,14 @@ FileOpenOutcome StoreFile::open(const std::string& path, LoadedEntries& loaded) 
     FileOpenOutcome outcome = inspect(db_, empty);
     if (outcome.status != FileStatus::Ready) return fail(outcome);
 
+    // A new file gets small pages: every commit writes whole pages to the WAL
+    // and checkpoints copy them back, and the store's rows are small, so 1 KiB
+    // pages halve the cost of a write against the default 4 KiB.
+    if (empty) {
+        rc = sqlite3_exec(db_, "PRAGMA page_size=1024", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(failure(db_, rc));
+    }
+
     // WAL with synchronous=NORMAL: a commit is in the WAL file (the kernel's
     // page cache) when the call returns, so it survives the process being
     // killed; only a power cut can drop the last commits. A sync per write
