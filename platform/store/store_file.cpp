@@ -205,6 +205,9 @@ FileOpenOutcome StoreFile::open(const std::string& path, LoadedEntries& loaded) 
     };
     if (rc != SQLITE_OK) return fail(failure(db_, rc));
     sqlite3_extended_result_codes(db_, 1);
+    // Someone querying the file with the sqlite3 tool may hold it briefly;
+    // wait for that rather than give up on the file.
+    sqlite3_busy_timeout(db_, 2000);
     if (sqlite3_db_readonly(db_, "main") == 1) return fail({FileStatus::Unwritable, "the file is read-only"});
     // Judge the file before changing anything in it, so that a file moved
     // aside keeps its bytes.
