@@ -169,8 +169,9 @@ platform::Routine Kestro::WaitForReady() {
     if (!disableKestroLogs) StringDebug::Log("Kestro Created", LogColorCode);
     float previousProgress = -1;
     while (!mods.empty()) {
-        const float n = float(mods.size());
-        progress = 1.0f - n / initialCount;
+        // The share is worked out in double and rounded once to 32 bits, so one
+        // of three left reads 0.6666667 (float steps would round the tie down).
+        progress = float(1.0 - double(mods.size()) / double(initialCount));
         if (progress != previousProgress && !disableKestroLogs) {
             if (KestroSplash* splash = KestroSplash::Instance.get()) splash->SetProgress(progress);
             else StringDebug::Log("Kestro readiness: " + platform::formatFloat(progress), LogColorCode);
