@@ -64,9 +64,13 @@ void ServiceEventLog::append(std::string_view service, std::string_view name, st
     if (!s.db && !openState(s)) return;
     World* world = World::currentOrNull();
     sqlite3_bind_double(s.insert, 1, world ? world->clock().realtimeSinceStartup() : 0.0);
-    sqlite3_bind_text(s.insert, 2, service.data(), int(service.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(s.insert, 3, name.data(), int(name.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(s.insert, 4, detail.data(), int(detail.size()), SQLITE_TRANSIENT);
+    // An empty view may carry no pointer, which would bind NULL; texts stay texts.
+    auto bind = [&](int at, std::string_view text) {
+        sqlite3_bind_text(s.insert, at, text.empty() ? "" : text.data(), int(text.size()), SQLITE_TRANSIENT);
+    };
+    bind(2, service);
+    bind(3, name);
+    bind(4, detail);
     if (sqlite3_step(s.insert) != SQLITE_DONE) {
         Console::error("service event log " + filePath() + ": " + sqlite3_errmsg(s.db) +
                        "; service events are not recorded");
