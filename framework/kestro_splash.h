@@ -3,6 +3,7 @@
 // orchestrator sets its fill while the modules initialise.
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/ui/graphic.h"
 
 namespace KestroSDK {
 
@@ -10,8 +11,8 @@ class KestroSplash : public platform::Behaviour {
 public:
     static platform::Ref<KestroSplash> Instance;
 
-    // The fill image: a component with a float field "fillAmount" (0..1).
-    platform::Ref<platform::Component> progressImage;
+    // The bar's fill image.
+    platform::Ref<platform::Image> progressImage;
 
     // Sets the fill amount of progressImage; nothing without an image.
     void SetProgress(float progress);

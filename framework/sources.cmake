@@ -8,4 +8,4 @@ add_library(kestro_framework
   ${CMAKE_CURRENT_LIST_DIR}/startup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/string_debug.cpp)
 target_include_directories(kestro_framework PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(kestro_framework PUBLIC platform_core platform_store platform_services)
+target_link_libraries(kestro_framework PUBLIC platform_core platform_store platform_services platform_ui)

@@ -1,5 +1,5 @@
 #pragma once
-// Service modules for the orchestrator tests, and a stand-in fill image.
+// Service modules for the orchestrator tests.
 #include <string>
 #include <vector>
 
@@ -32,16 +32,6 @@ public:
     bool logsEnabled = true;
     bool receivedConsent = false;
     double initializedAt = -1; // game time of InitializeSuperEarly
-};
-
-// A fill image: the one field the splash bar sets.
-class FillImage : public platform::Behaviour {
-public:
-    float fillAmount = 0;
-    void visitFields(platform::FieldVisitor& v) override {
-        Behaviour::visitFields(v);
-        v("fillAmount", fillAmount);
-    }
 };
 
 } // namespace kestro_fixtures

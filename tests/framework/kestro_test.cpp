@@ -12,10 +12,10 @@
 #include "platform/core/world.h"
 #include "platform/services/service_event_log.h"
 #include "platform/store/store.h"
+#include "platform/ui/graphic.h"
 #include "test_settings.h"
 
 using namespace KestroSDK;
-using kestro_fixtures::FillImage;
 using kestro_fixtures::FixtureModule;
 using kestro_fixtures::journal;
 using platform::Console;
@@ -53,7 +53,7 @@ struct KestroTest : ::testing::Test {
     HostSetup host;
     bool splashInScene = true;
     std::unique_ptr<World> world;
-    FillImage* fill = nullptr;
+    platform::Image* fill = nullptr;
     std::vector<FixtureModule*> modules;
 
     void SetUp() override {
@@ -101,8 +101,8 @@ struct KestroTest : ::testing::Test {
                                            s->addComponent<ConsentProbe>();
                                            if (!splashInScene) return true;
                                            auto* splash = s->addComponent<KestroSplash>();
-                                           fill = w.createObject("Bar", &s->transform())->addComponent<FillImage>();
-                                           fill->fillAmount = 0.1f;
+                                           fill = w.createObject("Bar", &s->transform())->addComponent<platform::Image>();
+                                           fill->setFillAmount(0.1f);
                                            splash->progressImage = fill;
                                            return true;
                                        }},
@@ -135,7 +135,7 @@ TEST_F(KestroTest, NoModulesReadyAtOnceAndGameSceneHalfASecondLater) {
     EXPECT_TRUE(ConsentProbe::sawConsent); // start-up ran before the scene's creation handlers
     double initAt = runUntilInitialized();
     ASSERT_GT(initAt, 0.2 - 1e-9);
-    EXPECT_EQ(fill->fillAmount, 1.0f);
+    EXPECT_EQ(fill->fillAmount(), 1.0f);
     double loadAt = runUntilSceneLoaded();
     EXPECT_DOUBLE_EQ(loadAt - initAt, 0.5);
     EXPECT_TRUE(Kestro::IsReady);
@@ -158,7 +158,7 @@ TEST_F(KestroTest, ThreeModulesOneLateFillTheBarThenLoadTheGame) {
     start();
     runUntilInitialized();
     EXPECT_EQ(journal(), (std::vector<std::string>{"init A", "init B", "init C"}));
-    EXPECT_EQ(fill->fillAmount, 0.6666667f);
+    EXPECT_EQ(fill->fillAmount(), 0.6666667f);
     EXPECT_EQ(Kestro::kestro->initialCount, 3.0f);
     EXPECT_TRUE(Kestro::consentDialogApplicableDetected);
     EXPECT_TRUE(std::all_of(modules.begin(), modules.end(), [](auto* m) { return m->receivedConsent; }));
@@ -166,7 +166,7 @@ TEST_F(KestroTest, ThreeModulesOneLateFillTheBarThenLoadTheGame) {
     double sinceInit = loadAt - modules[1]->initializedAt;
     EXPECT_GE(sinceInit, 1.5);
     EXPECT_LE(sinceInit, 1.75);
-    EXPECT_EQ(fill->fillAmount, 1.0f);
+    EXPECT_EQ(fill->fillAmount(), 1.0f);
     EXPECT_TRUE(Kestro::IsReady);
     EXPECT_TRUE(Kestro::kestroGo); // the host lives on in the game scene
 }
@@ -208,7 +208,7 @@ TEST_F(KestroTest, FailingAndStrayReportsAreLoggedAndAFailedModuleCountsAsDone) 
                       }));
     // Only C holds up the wait, for good.
     EXPECT_EQ(Kestro::progress, 0.6666667f);
-    EXPECT_EQ(fill->fillAmount, 0.6666667f);
+    EXPECT_EQ(fill->fillAmount(), 0.6666667f);
     EXPECT_EQ(Kestro::kestro->initialCount, 3.0f);
     EXPECT_FALSE(Kestro::IsReady);
     EXPECT_EQ(world->scenes().activeIndex(), 0);
@@ -221,7 +221,7 @@ TEST_F(KestroTest, DisabledLogsSilenceTheOrchestratorAndEveryModule) {
     runUntilInitialized();
     std::vector<float> fills;
     runUntil([&] {
-        fills.push_back(fill->fillAmount);
+        fills.push_back(fill->fillAmount());
         return world->scenes().activeIndex() == 1;
     });
     // The bar stays as the scene left it until it jumps to full at the end.
@@ -251,7 +251,7 @@ TEST_F(KestroTest, SceneChoiceAfterTheModulesAreReady) {
         world->runFrame(kFrame);
         EXPECT_EQ(world->scenes().activeIndex(), c.expectedScene) << c.autoLoadSceneIndex;
         if (c.skipAutoLoadNextScene) {
-            EXPECT_EQ(fill->fillAmount, 1.0f);
+            EXPECT_EQ(fill->fillAmount(), 1.0f);
         }
     }
 }
