@@ -30,7 +30,7 @@ struct Upgrade {
 };
 
 class Stats : public Behaviour {
-public:
+  public:
     int health = 100;
     float speed = 3;
     std::string label = "unit";
@@ -47,7 +47,7 @@ public:
 };
 
 class Link : public Behaviour {
-public:
+  public:
     Ref<Object> target;
     Ref<Stats> stats;
     void visitFields(FieldVisitor& v) override {
@@ -67,11 +67,14 @@ void registerComponents() {
 std::string templateText() {
     std::string children;
     for (int i = 1; i < 20; ++i) {
-        std::string comps = R"({"type": "BenchStats", "health": 50, "upgrades": [{"level": 2}, {"level": 3}]})";
-        if (i <= 10) comps += R"(, {"type": "BenchLink", "target": "c)" + std::to_string(i % 19 + 1) +
-                              R"(", "stats": "c)" + std::to_string(i) + "\"}";
-        children += std::string(i > 1 ? "," : "") + R"({"id": "c)" + std::to_string(i) + R"(", "name": "Part)" +
-                    std::to_string(i) + R"(", "position": [1, 0, 0], "components": [)" + comps + "]}";
+        std::string comps =
+            R"({"type": "BenchStats", "health": 50, "upgrades": [{"level": 2}, {"level": 3}]})";
+        if (i <= 10)
+            comps += R"(, {"type": "BenchLink", "target": "c)" + std::to_string(i % 19 + 1) +
+                     R"(", "stats": "c)" + std::to_string(i) + "\"}";
+        children += std::string(i > 1 ? "," : "") + R"({"id": "c)" + std::to_string(i) +
+                    R"(", "name": "Part)" + std::to_string(i) +
+                    R"(", "position": [1, 0, 0], "components": [)" + comps + "]}";
     }
     return R"({"name": "Squad", "components": [{"type": "BenchStats"}], "children": [)" + children + "]}";
 }
@@ -132,9 +135,10 @@ void BM_LoadScene2000Objects(benchmark::State& state) {
     std::string objects;
     for (int i = 0; i < 1000; ++i) {
         std::string n = std::to_string(i);
-        objects += std::string(i ? "," : "") + R"({"id": "o)" + n + R"(", "name": "Obj)" + n +
-                   R"(", "position": [1, 2, 3], "components": [{"type": "BenchStats", "health": 7}, {"type": "BenchLink", "target": "o)" +
-                   std::to_string((i + 1) % 1000) + R"("}], "children": [{"name": "Child", "scale": [2, 2, 2]}]})";
+        objects +=
+            std::string(i ? "," : "") + R"({"id": "o)" + n + R"(", "name": "Obj)" + n +
+            R"(", "position": [1, 2, 3], "components": [{"type": "BenchStats", "health": 7}, {"type": "BenchLink", "target": "o)" +
+            std::to_string((i + 1) % 1000) + R"("}], "children": [{"name": "Child", "scale": [2, 2, 2]}]})";
     }
     std::string text = R"({"objects": [)" + objects + "]}";
     Console::setEchoToStderr(false);

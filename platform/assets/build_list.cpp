@@ -43,14 +43,16 @@ bool loadBuildList(World& world, const std::string& assetDir, TemplateLibrary* t
             } else if (e.is_object() && e.contains("file") && e["file"].is_string()) {
                 path = e["file"].get<std::string>();
                 if (e.contains("name")) {
-                    if (!e["name"].is_string()) throw AssetError(file, "-", where + ".name", "expected a string");
+                    if (!e["name"].is_string())
+                        throw AssetError(file, "-", where + ".name", "expected a string");
                     name = e["name"].get<std::string>();
                 }
             } else {
                 throw AssetError(file, "-", where, "expected a scene file or {\"name\": ..., \"file\": ...}");
             }
             if (!insideAssets(path))
-                throw AssetError(file, "-", where, "a scene file is a path inside the asset folder: \"" + path + "\"");
+                throw AssetError(file, "-", where,
+                                 "a scene file is a path inside the asset folder: \"" + path + "\"");
             if (name.empty()) name = std::filesystem::path(path).stem().string();
             scenes.push_back({name, sceneSourceFromFile(assetDir + "/" + path, templates, path)});
         }

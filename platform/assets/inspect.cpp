@@ -16,7 +16,9 @@ struct FieldLines : FieldVisitor {
 };
 
 // Adding zero turns -0 into 0, so the dump reads the same whatever the sign of a zero.
-std::string vec(Vec3 v) { return assets_internal::Json::array({v.x + 0.0f, v.y + 0.0f, v.z + 0.0f}).dump(); }
+std::string vec(Vec3 v) {
+    return assets_internal::Json::array({v.x + 0.0f, v.y + 0.0f, v.z + 0.0f}).dump();
+}
 } // namespace
 
 std::string inspectObject(Object& o) {

@@ -19,7 +19,7 @@ struct FieldList : FieldVisitor {
 };
 
 class TreeCopier {
-public:
+  public:
     explicit TreeCopier(World& world) : world_(world) {
         objects_.reserve(32);
         copies_.reserve(32);
@@ -59,13 +59,17 @@ public:
     }
 
     void copyFields() {
-        for (auto [src, dst] : pairs_) copyRecord([&](FieldVisitor& v) { src->visitFields(v); },
-                                                 [&](FieldVisitor& v) { dst->visitFields(v); });
+        for (auto& pair : pairs_) {
+            Component* src = pair.first;
+            Component* dst = pair.second;
+            copyRecord([src](FieldVisitor& v) { src->visitFields(v); },
+                       [dst](FieldVisitor& v) { dst->visitFields(v); });
+        }
     }
 
     const std::string& failure() const { return failure_; }
 
-private:
+  private:
     // Both field lists go onto one scratch stack, so copying allocates nothing once it has grown.
     template <class A, class B> void copyRecord(A&& visitSrc, B&& visitDst) {
         std::size_t start = scratch_.fields.size();
@@ -77,22 +81,37 @@ private:
         scratch_.fields.resize(start);
     }
 
-    template <class T> static void assign(FieldRef d, FieldRef s) { *static_cast<T*>(d.ptr) = *static_cast<T*>(s.ptr); }
+    template <class T> static void assign(FieldRef d, FieldRef s) {
+        *static_cast<T*>(d.ptr) = *static_cast<T*>(s.ptr);
+    }
 
     void copyField(FieldRef d, FieldRef s) {
         switch (s.kind) {
-        case FieldKind::Bool: return assign<bool>(d, s);
-        case FieldKind::Int: return assign<int>(d, s);
-        case FieldKind::Float: return assign<float>(d, s);
-        case FieldKind::String: return assign<std::string>(d, s);
-        case FieldKind::Vec2: return assign<Vec2>(d, s);
-        case FieldKind::Vec3: return assign<Vec3>(d, s);
-        case FieldKind::Vec2i: return assign<Vec2i>(d, s);
-        case FieldKind::Vec3i: return assign<Vec3i>(d, s);
-        case FieldKind::Quat: return assign<Quat>(d, s);
-        case FieldKind::Color: return assign<Color>(d, s);
-        case FieldKind::TemplateRef: return assign<TemplateRef>(d, s);
-        case FieldKind::Enum: d.enumInfo->set(d.ptr, s.enumInfo->get(s.ptr)); return;
+        case FieldKind::Bool:
+            return assign<bool>(d, s);
+        case FieldKind::Int:
+            return assign<int>(d, s);
+        case FieldKind::Float:
+            return assign<float>(d, s);
+        case FieldKind::String:
+            return assign<std::string>(d, s);
+        case FieldKind::Vec2:
+            return assign<Vec2>(d, s);
+        case FieldKind::Vec3:
+            return assign<Vec3>(d, s);
+        case FieldKind::Vec2i:
+            return assign<Vec2i>(d, s);
+        case FieldKind::Vec3i:
+            return assign<Vec3i>(d, s);
+        case FieldKind::Quat:
+            return assign<Quat>(d, s);
+        case FieldKind::Color:
+            return assign<Color>(d, s);
+        case FieldKind::TemplateRef:
+            return assign<TemplateRef>(d, s);
+        case FieldKind::Enum:
+            d.enumInfo->set(d.ptr, s.enumInfo->get(s.ptr));
+            return;
         case FieldKind::ObjectRef: {
             Object* target = static_cast<Ref<Object>*>(s.ptr)->get();
             if (auto it = objects_.find(target); it != objects_.end()) target = it->second;
@@ -109,7 +128,8 @@ private:
         case FieldKind::Array: {
             std::size_t n = s.listOps->size(s.ptr);
             d.listOps->resize(d.ptr, n);
-            for (std::size_t i = 0; i < n; ++i) copyField(d.listOps->element(d.ptr, i), s.listOps->element(s.ptr, i));
+            for (std::size_t i = 0; i < n; ++i)
+                copyField(d.listOps->element(d.ptr, i), s.listOps->element(s.ptr, i));
             return;
         }
         case FieldKind::Record:
@@ -149,6 +169,8 @@ Object* instantiate(Object& source, Vec3 position, Quat rotation, Transform* par
     return copyTree(source, parent, &position, &rotation);
 }
 
-Object* instantiate(Object& source, Transform* parent) { return copyTree(source, parent, nullptr, nullptr); }
+Object* instantiate(Object& source, Transform* parent) {
+    return copyTree(source, parent, nullptr, nullptr);
+}
 
 } // namespace platform

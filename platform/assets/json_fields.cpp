@@ -20,7 +20,8 @@ struct ReadVisitor : FieldVisitor {
     const Json& values;
     const std::string& prefix;
     std::vector<PendingRef>& refs;
-    ReadVisitor(const Json& v, const std::string& p, std::vector<PendingRef>& r) : values(v), prefix(p), refs(r) {}
+    ReadVisitor(const Json& v, const std::string& p, std::vector<PendingRef>& r)
+        : values(v), prefix(p), refs(r) {}
     void visit(const char* name, FieldRef f) override {
         auto it = values.find(name);
         if (it != values.end()) readField(f, *it, prefix + name, refs);
@@ -66,7 +67,8 @@ template <int N> void readFloats(const Json& j, const std::string& path, float* 
 }
 
 template <int N> void readInts(const Json& j, const std::string& path, int* out) {
-    if (!j.is_array() || j.size() != N) wrongKind(path, "an array of " + std::to_string(N) + " whole numbers", j);
+    if (!j.is_array() || j.size() != N)
+        wrongKind(path, "an array of " + std::to_string(N) + " whole numbers", j);
     for (int i = 0; i < N; ++i) out[i] = readInt(j[std::size_t(i)], path);
 }
 
@@ -91,7 +93,8 @@ Color readColor(const Json& j, const std::string& path) {
         }
         return {ch[0], ch[1], ch[2], ch[3]};
     }
-    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) wrongKind(path, "a colour [r, g, b] or [r, g, b, a]", j);
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+        wrongKind(path, "a colour [r, g, b] or [r, g, b, a]", j);
     c.r = readFloat(j[0], path);
     c.g = readFloat(j[1], path);
     c.b = readFloat(j[2], path);
@@ -99,13 +102,16 @@ Color readColor(const Json& j, const std::string& path) {
     return c;
 }
 
-std::string pathOf(const Object* o) { return o ? o->path() : std::string(); }
+std::string pathOf(const Object* o) {
+    return o ? o->path() : std::string();
+}
 
 } // namespace
 
-void readFields(const VisitFn& visit, const Json& values, const std::string& prefix, std::vector<PendingRef>& refs,
-                std::initializer_list<std::string_view> reserved) {
-    if (!values.is_object()) wrongKind(prefix.empty() ? "-" : prefix.substr(0, prefix.size() - 1), "an object", values);
+void readFields(const VisitFn& visit, const Json& values, const std::string& prefix,
+                std::vector<PendingRef>& refs, std::initializer_list<std::string_view> reserved) {
+    if (!values.is_object())
+        wrongKind(prefix.empty() ? "-" : prefix.substr(0, prefix.size() - 1), "an object", values);
     NameCollector names;
     visit(names);
     for (auto it = values.begin(); it != values.end(); ++it) {
@@ -126,23 +132,37 @@ void readField(FieldRef f, const Json& j, const std::string& path, std::vector<P
         if (!j.is_boolean()) wrongKind(path, "true or false", j);
         *static_cast<bool*>(f.ptr) = j.get<bool>();
         return;
-    case FieldKind::Int: *static_cast<int*>(f.ptr) = readInt(j, path); return;
-    case FieldKind::Float: *static_cast<float*>(f.ptr) = readFloat(j, path); return;
+    case FieldKind::Int:
+        *static_cast<int*>(f.ptr) = readInt(j, path);
+        return;
+    case FieldKind::Float:
+        *static_cast<float*>(f.ptr) = readFloat(j, path);
+        return;
     case FieldKind::String:
         if (!j.is_string()) wrongKind(path, "a string", j);
         *static_cast<std::string*>(f.ptr) = j.get<std::string>();
         return;
-    case FieldKind::Vec2: readFloats<2>(j, path, &static_cast<Vec2*>(f.ptr)->x); return;
-    case FieldKind::Vec3: readFloats<3>(j, path, &static_cast<Vec3*>(f.ptr)->x); return;
-    case FieldKind::Vec2i: readInts<2>(j, path, &static_cast<Vec2i*>(f.ptr)->x); return;
-    case FieldKind::Vec3i: readInts<3>(j, path, &static_cast<Vec3i*>(f.ptr)->x); return;
+    case FieldKind::Vec2:
+        readFloats<2>(j, path, &static_cast<Vec2*>(f.ptr)->x);
+        return;
+    case FieldKind::Vec3:
+        readFloats<3>(j, path, &static_cast<Vec3*>(f.ptr)->x);
+        return;
+    case FieldKind::Vec2i:
+        readInts<2>(j, path, &static_cast<Vec2i*>(f.ptr)->x);
+        return;
+    case FieldKind::Vec3i:
+        readInts<3>(j, path, &static_cast<Vec3i*>(f.ptr)->x);
+        return;
     case FieldKind::Quat: {
         Vec3 degrees;
         readFloats<3>(j, path, &degrees.x);
         *static_cast<Quat*>(f.ptr) = quatFromEuler(degrees);
         return;
     }
-    case FieldKind::Color: *static_cast<Color*>(f.ptr) = readColor(j, path); return;
+    case FieldKind::Color:
+        *static_cast<Color*>(f.ptr) = readColor(j, path);
+        return;
     case FieldKind::Enum: {
         const EnumInfo& e = *f.enumInfo;
         std::string choices;
@@ -158,8 +178,10 @@ void readField(FieldRef f, const Json& j, const std::string& path, std::vector<P
     case FieldKind::ObjectRef:
     case FieldKind::ComponentRef:
         if (j.is_null()) {
-            if (f.kind == FieldKind::ObjectRef) static_cast<Ref<Object>*>(f.ptr)->reset();
-            else f.componentOps->set(f.ptr, nullptr);
+            if (f.kind == FieldKind::ObjectRef)
+                static_cast<Ref<Object>*>(f.ptr)->reset();
+            else
+                f.componentOps->set(f.ptr, nullptr);
             return;
         }
         if (!j.is_string() || j.get_ref<const std::string&>().empty())
@@ -202,10 +224,14 @@ Json writeFields(const VisitFn& visit) {
 
 Json writeField(FieldRef f) {
     switch (f.kind) {
-    case FieldKind::Bool: return *static_cast<bool*>(f.ptr);
-    case FieldKind::Int: return *static_cast<int*>(f.ptr);
-    case FieldKind::Float: return *static_cast<float*>(f.ptr);
-    case FieldKind::String: return *static_cast<std::string*>(f.ptr);
+    case FieldKind::Bool:
+        return *static_cast<bool*>(f.ptr);
+    case FieldKind::Int:
+        return *static_cast<int*>(f.ptr);
+    case FieldKind::Float:
+        return *static_cast<float*>(f.ptr);
+    case FieldKind::String:
+        return *static_cast<std::string*>(f.ptr);
     case FieldKind::Vec2: {
         auto v = *static_cast<Vec2*>(f.ptr);
         return Json::array({v.x, v.y});

@@ -16,15 +16,13 @@ namespace {
 // Deeper nesting than this is certainly a broken file, and would only eat the stack.
 constexpr int kMaxDepth = 200;
 
-const std::initializer_list<std::string_view> kObjectKeys = {"id",       "name",  "layer",      "tag",
-                                                             "active",   "position", "rotation", "scale",
-                                                             "components", "children"};
+const std::initializer_list<std::string_view> kObjectKeys = {
+    "id", "name", "layer", "tag", "active", "position", "rotation", "scale", "components", "children"};
 const std::initializer_list<std::string_view> kInstanceKeys = {
-    "template", "id", "name", "layer", "tag", "active", "position", "rotation", "scale", "components", "children",
-    "overrides"};
-const std::initializer_list<std::string_view> kOverrideKeys = {"id",       "name",     "layer", "tag",
-                                                               "active",   "position", "rotation", "scale",
-                                                               "components", "children"};
+    "template", "id",       "name",  "layer",      "tag",      "active",
+    "position", "rotation", "scale", "components", "children", "overrides"};
+const std::initializer_list<std::string_view> kOverrideKeys = {
+    "id", "name", "layer", "tag", "active", "position", "rotation", "scale", "components", "children"};
 
 bool oneOf(std::string_view key, std::initializer_list<std::string_view> keys) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
@@ -40,7 +38,8 @@ void checkKeys(const Json& j, std::initializer_list<std::string_view> keys, cons
         if (!oneOf(it.key(), keys)) throw AssetError(file, path, it.key(), "unknown object field");
 }
 
-template <class T> T readValue(const Json& j, const std::string& file, const std::string& path, const char* field) {
+template <class T>
+T readValue(const Json& j, const std::string& file, const std::string& path, const char* field) {
     T value{};
     std::vector<PendingRef> none;
     try {
@@ -68,8 +67,10 @@ Json parseJson(std::string_view text, const std::string& file) {
         lineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0, line, column);
         std::string what = e.what();
         // Keep the parser's own reason, without its prefix and position.
-        if (auto p = what.find(" - "); p != std::string::npos) what = what.substr(p + 3);
-        else if (auto q = what.find(": "); q != std::string::npos) what = what.substr(q + 2);
+        if (auto p = what.find(" - "); p != std::string::npos)
+            what = what.substr(p + 3);
+        else if (auto q = what.find(": "); q != std::string::npos)
+            what = what.substr(q + 2);
         throw AssetError(file, "-", "-", "malformed JSON: " + what, line, column);
     }
 }
@@ -84,7 +85,8 @@ bool readTextFile(const std::string& path, std::string& out) {
 }
 
 void ObjectBuilder::buildScene(const Json& scene, const std::string& file) {
-    if (!scene.is_object()) throw AssetError(file, "-", "-", "a scene file holds an object {\"objects\": [...]}");
+    if (!scene.is_object())
+        throw AssetError(file, "-", "-", "a scene file holds an object {\"objects\": [...]}");
     checkKeys(scene, {"objects"}, file, "-");
     Scope scope{file, {}, {}};
     auto it = scene.find("objects");
@@ -99,14 +101,17 @@ Object* ObjectBuilder::buildTemplate(std::string_view name, Transform* parent) {
     return instanceRoot(name, parent, "-", "-", 0);
 }
 
-Object* ObjectBuilder::buildObject(const Json& j, Transform* parent, Scope& scope, const std::string& parentPath,
-                                   int depth) {
+Object* ObjectBuilder::buildObject(const Json& j, Transform* parent, Scope& scope,
+                                   const std::string& parentPath, int depth) {
     if (depth > kMaxDepth) throw AssetError(scope.file, parentPath, "children", "objects nested too deep");
-    if (!j.is_object()) throw AssetError(scope.file, parentPath, "children", "expected an object, got " + j.dump());
+    if (!j.is_object())
+        throw AssetError(scope.file, parentPath, "children", "expected an object, got " + j.dump());
     std::string name = "Object";
-    if (auto t = j.find("template"); t != j.end() && t->is_string() && !t->get_ref<const std::string&>().empty())
+    if (auto t = j.find("template");
+        t != j.end() && t->is_string() && !t->get_ref<const std::string&>().empty())
         name = t->get<std::string>(); // an instance is named after its template unless it says otherwise
-    if (auto it = j.find("name"); it != j.end()) name = readName(*it, scope.file, joinPath(parentPath, "?"), "name");
+    if (auto it = j.find("name"); it != j.end())
+        name = readName(*it, scope.file, joinPath(parentPath, "?"), "name");
     std::string path = joinPath(parentPath, name);
     if (j.contains("template")) return buildInstance(j, parent, scope, path, depth);
 
@@ -120,7 +125,8 @@ Object* ObjectBuilder::buildObject(const Json& j, Transform* parent, Scope& scop
 
 Object* ObjectBuilder::instanceRoot(std::string_view name, Transform* parent, const std::string& file,
                                     const std::string& path, int depth) {
-    if (!templates_) throw AssetError(file, path, "template", "no template named \"" + std::string(name) + "\"");
+    if (!templates_)
+        throw AssetError(file, path, "template", "no template named \"" + std::string(name) + "\"");
     if (std::find(templateStack_.begin(), templateStack_.end(), name) != templateStack_.end()) {
         std::string chain;
         for (auto& t : templateStack_) chain += t + " -> ";
@@ -158,7 +164,8 @@ void ObjectBuilder::applyObjectFields(Object& o, const Json& j, Scope& scope, co
         auto id = readValue<std::string>(*it, file, path, "id");
         if (id.empty() || id.find('/') != std::string::npos)
             throw AssetError(file, path, "id", "an id must be non-empty and may not contain '/'");
-        if (!scope.ids.emplace(id, &o).second) throw AssetError(file, path, "id", "duplicate object id \"" + id + "\"");
+        if (!scope.ids.emplace(id, &o).second)
+            throw AssetError(file, path, "id", "duplicate object id \"" + id + "\"");
     }
     if (auto it = j.find("layer"); it != j.end()) {
         auto layer = readValue<std::string>(*it, file, path, "layer");
@@ -171,7 +178,8 @@ void ObjectBuilder::applyObjectFields(Object& o, const Json& j, Scope& scope, co
         o.transform().setLocalPosition(readValue<Vec3>(*it, file, path, "position"));
     if (auto it = j.find("rotation"); it != j.end())
         o.transform().setLocalRotation(readValue<Quat>(*it, file, path, "rotation"));
-    if (auto it = j.find("scale"); it != j.end()) o.transform().setLocalScale(readValue<Vec3>(*it, file, path, "scale"));
+    if (auto it = j.find("scale"); it != j.end())
+        o.transform().setLocalScale(readValue<Vec3>(*it, file, path, "scale"));
     if (auto it = j.find("active"); it != j.end()) o.setActive(readValue<bool>(*it, file, path, "active"));
 }
 
@@ -202,7 +210,8 @@ void ObjectBuilder::applyComponents(Object& o, const Json& list, Scope& scope, c
         }
         std::size_t firstRef = scope.refs.size();
         try {
-            readFields([&](FieldVisitor& v) { target->visitFields(v); }, entry, type + ".", scope.refs, {"type"});
+            readFields([&](FieldVisitor& v) { target->visitFields(v); }, entry, type + ".", scope.refs,
+                       {"type"});
         } catch (const FieldError& e) {
             throw AssetError(scope.file, path, e.field, e.message);
         }
@@ -210,7 +219,8 @@ void ObjectBuilder::applyComponents(Object& o, const Json& list, Scope& scope, c
     }
 }
 
-void ObjectBuilder::addChildren(Object& o, const Json& list, Scope& scope, const std::string& path, int depth) {
+void ObjectBuilder::addChildren(Object& o, const Json& list, Scope& scope, const std::string& path,
+                                int depth) {
     if (!list.is_array()) throw AssetError(scope.file, path, "children", "expected an array of objects");
     for (const Json& child : list) buildObject(child, &o.transform(), scope, path, depth + 1);
 }
@@ -222,7 +232,8 @@ void ObjectBuilder::applyOverrides(Object& root, const Json& overrides, Scope& s
     for (auto it = overrides.begin(); it != overrides.end(); ++it) {
         std::string childPath = joinPath(path, it.key());
         Transform* t = it.key().empty() ? nullptr : root.transform().find(it.key());
-        if (!t) throw AssetError(scope.file, path, "overrides", "no child \"" + it.key() + "\" in the template");
+        if (!t)
+            throw AssetError(scope.file, path, "overrides", "no child \"" + it.key() + "\" in the template");
         const Json& j = it.value();
         if (!j.is_object()) throw AssetError(scope.file, childPath, "overrides", "expected an object");
         checkKeys(j, kOverrideKeys, scope.file, childPath);

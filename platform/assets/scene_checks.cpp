@@ -27,8 +27,12 @@ void SceneCheckReport::warn(const std::string& message, const std::vector<const 
     ++warnings_;
 }
 
-void SceneChecks::add(std::string name, SceneCheck check) { checks().push_back({std::move(name), std::move(check)}); }
-void SceneChecks::clear() { checks().clear(); }
+void SceneChecks::add(std::string name, SceneCheck check) {
+    checks().push_back({std::move(name), std::move(check)});
+}
+void SceneChecks::clear() {
+    checks().clear();
+}
 
 int SceneChecks::run(const std::vector<Object*>& roots) {
     if (checks().empty()) return 0;

@@ -11,13 +11,13 @@ namespace platform {
 class Object;
 
 class SceneCheckReport {
-public:
+  public:
     explicit SceneCheckReport(std::string check) : check_(std::move(check)) {}
     // Writes "scene check <name>: <message>: <object path>, <object path>".
     void warn(const std::string& message, const std::vector<const Object*>& objects = {});
     int warnings() const { return warnings_; }
 
-private:
+  private:
     std::string check_;
     int warnings_ = 0;
 };
@@ -26,11 +26,12 @@ private:
 using SceneCheck = std::function<void(const std::vector<Object*>& objects, SceneCheckReport& report)>;
 
 class SceneChecks {
-public:
+  public:
     static void add(std::string name, SceneCheck check);
     // A check over every component of type T in the scene, inactive ones too.
     template <class T>
-    static void addFor(std::string name, std::function<void(const std::vector<T*>&, SceneCheckReport&)> check);
+    static void addFor(std::string name,
+                       std::function<void(const std::vector<T*>&, SceneCheckReport&)> check);
     static void clear();
     // Runs every check over the trees below `roots`; returns the warning count.
     static int run(const std::vector<Object*>& roots);
@@ -43,12 +44,13 @@ public:
 template <class T>
 void platform::SceneChecks::addFor(std::string name,
                                    std::function<void(const std::vector<T*>&, SceneCheckReport&)> check) {
-    add(std::move(name), [check = std::move(check)](const std::vector<Object*>& objects, SceneCheckReport& report) {
-        std::vector<T*> found;
-        for (Object* o : objects) {
-            auto here = o->getComponents<T>();
-            found.insert(found.end(), here.begin(), here.end());
-        }
-        check(found, report);
-    });
+    add(std::move(name),
+        [check = std::move(check)](const std::vector<Object*>& objects, SceneCheckReport& report) {
+            std::vector<T*> found;
+            for (Object* o : objects) {
+                auto here = o->getComponents<T>();
+                found.insert(found.end(), here.begin(), here.end());
+            }
+            check(found, report);
+        });
 }

@@ -49,7 +49,8 @@ void checkKnownKeys(const Json& j, const std::string& file) {
     auto number = [&](const char* key, bool positive) {
         if (const Json* v = at(j, key)) {
             if (!v->is_number()) throw AssetError(file, "-", key, "expected a number, got " + v->dump());
-            if (positive && v->get<double>() <= 0) throw AssetError(file, "-", key, "expected a number above 0");
+            if (positive && v->get<double>() <= 0)
+                throw AssetError(file, "-", key, "expected a number above 0");
         }
     };
     auto text = [&](const char* key) {
@@ -63,12 +64,14 @@ void checkKnownKeys(const Json& j, const std::string& file) {
     number("time.targetFrameRate", false);
     number("time.vSyncCount", false);
     if (const Json* g = at(j, "physics.gravity")) {
-        if (!g->is_array() || g->size() != 3 || !(*g)[0].is_number() || !(*g)[1].is_number() || !(*g)[2].is_number())
+        if (!g->is_array() || g->size() != 3 || !(*g)[0].is_number() || !(*g)[1].is_number() ||
+            !(*g)[2].is_number())
             throw AssetError(file, "-", "physics.gravity", "expected [x, y, z]");
     }
     if (const Json* pairs = at(j, "physics.ignoreLayerCollisions")) {
         if (!pairs->is_array())
-            throw AssetError(file, "-", "physics.ignoreLayerCollisions", "expected a list of [layerA, layerB]");
+            throw AssetError(file, "-", "physics.ignoreLayerCollisions",
+                             "expected a list of [layerA, layerB]");
         for (std::size_t i = 0; i < pairs->size(); ++i) {
             const Json& p = (*pairs)[i];
             std::string where = "physics.ignoreLayerCollisions[" + std::to_string(i) + "]";
@@ -136,6 +139,8 @@ void applyTimeSettings(const Settings& s, Clock& clock) {
     clock.setVSyncCount(s.getInt("time.vSyncCount", 1));
 }
 
-void applyTimeSettings(Clock& clock) { applyTimeSettings(Settings::global(), clock); }
+void applyTimeSettings(Clock& clock) {
+    applyTimeSettings(Settings::global(), clock);
+}
 
 } // namespace platform

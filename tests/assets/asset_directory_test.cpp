@@ -14,7 +14,7 @@ namespace fixtures {
 namespace {
 
 class AssetDirectoryTest : public AssetTest {
-protected:
+  protected:
     void TearDown() override {
         Resources::setProvider(nullptr);
         AssetTest::TearDown();
@@ -38,7 +38,8 @@ TEST_F(AssetDirectoryTest, TheGamesAssetsLoadAndEveryBuiltSceneBuilds) {
 
 TEST_F(AssetDirectoryTest, ASceneFileGivenByNameIsTheFirstScene) {
     ASSERT_TRUE(loadAssets(world, {CLANWOOD_ASSET_DIR, "", {fixtureDir() + "/templates"}}));
-    ASSERT_TRUE(loadFirstSceneFromFile(world, fixtureDir() + "/camp.json")) << testing::PrintToString(errors());
+    ASSERT_TRUE(loadFirstSceneFromFile(world, fixtureDir() + "/camp.json"))
+        << testing::PrintToString(errors());
     EXPECT_NE(world.find("Camp/Tree/Crown"), nullptr);
     EXPECT_FALSE(loadFirstSceneFromFile(world, fixtureDir() + "/none.json"));
     EXPECT_EQ(errors(), std::vector<std::string>{fixtureDir() + "/none.json: -: -: cannot read the file"});
@@ -46,8 +47,9 @@ TEST_F(AssetDirectoryTest, ASceneFileGivenByNameIsTheFirstScene) {
 
 TEST_F(AssetDirectoryTest, BuildListEntriesStayInsideTheAssetFolder) {
     EXPECT_FALSE(loadBuildList(world, fixtureDir() + "/bad_build", nullptr));
-    EXPECT_EQ(errors(), std::vector<std::string>{
-                            "build.json: -: scenes[1]: a scene file is a path inside the asset folder: \"../x.json\""});
+    EXPECT_EQ(errors(),
+              std::vector<std::string>{
+                  "build.json: -: scenes[1]: a scene file is a path inside the asset folder: \"../x.json\""});
     EXPECT_EQ(world.scenes().sceneCount(), 0);
 }
 

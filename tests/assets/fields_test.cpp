@@ -35,7 +35,8 @@ TEST_F(FieldsTest, EveryKindReadsAndWritesBack) {
       "levels": [{"level": 1, "cost": 1, "unlocks": []}, {"level": 2, "cost": 2, "unlocks": ["a"]}],
       "targets": ["m", null]
     })");
-    ASSERT_TRUE(loadSceneText(world, sceneWith(given.dump().substr(1, given.dump().size() - 2)), "s.json", nullptr))
+    ASSERT_TRUE(
+        loadSceneText(world, sceneWith(given.dump().substr(1, given.dump().size() - 2)), "s.json", nullptr))
         << testing::PrintToString(errors());
     auto* c = world.find("Thing")->getComponent<AllKinds>();
     Json written = writeAll(*c);
@@ -88,18 +89,22 @@ TEST_F(FieldsTest, WrongKindsAreOneLineNamingFileObjectAndField) {
     };
     const Case cases[] = {
         {R"("count": 1.5)", "s.json: Thing: AllKinds.count: expected a whole number, got 1.5"},
-        {R"("count": 3000000000)", "s.json: Thing: AllKinds.count: expected a whole number in range, got 3000000000"},
+        {R"("count": 3000000000)",
+         "s.json: Thing: AllKinds.count: expected a whole number in range, got 3000000000"},
         {R"("flag": 1)", "s.json: Thing: AllKinds.flag: expected true or false, got 1"},
         {R"("label": 5)", "s.json: Thing: AllKinds.label: expected a string, got 5"},
         {R"("v3": [1, 2])", "s.json: Thing: AllKinds.v3: expected an array of 3 numbers, got [1,2]"},
         {R"("i2": [1, 2.5])", "s.json: Thing: AllKinds.i2: expected a whole number, got 2.5"},
-        {R"("mood": "Happy")", "s.json: Thing: AllKinds.mood: expected one of Calm, Angry, Sleepy, got \"Happy\""},
+        {R"("mood": "Happy")",
+         "s.json: Thing: AllKinds.mood: expected one of Calm, Angry, Sleepy, got \"Happy\""},
         {R"("tint": "#12")", "s.json: Thing: AllKinds.tint: expected a colour \"#RRGGBB[AA]\", got \"#12\""},
         {R"("corners": [[1, 1, 1]])", "s.json: Thing: AllKinds.corners: expected exactly 2 elements, got 1"},
-        {R"("levels": [{"cost": "x"}])", "s.json: Thing: AllKinds.levels[0].cost: expected a number, got \"x\""},
+        {R"("levels": [{"cost": "x"}])",
+         "s.json: Thing: AllKinds.levels[0].cost: expected a number, got \"x\""},
         {R"("level": {"hp": 1})", "s.json: Thing: AllKinds.level.hp: unknown field"},
         {R"("speeed": 1)", "s.json: Thing: AllKinds.speeed: unknown field"},
-        {R"("other": 4)", "s.json: Thing: AllKinds.other: expected an object id (\"id\" or \"id/Child\") or null, got 4"},
+        {R"("other": 4)",
+         "s.json: Thing: AllKinds.other: expected an object id (\"id\" or \"id/Child\") or null, got 4"},
         {R"("speed": 1e300)", "s.json: Thing: AllKinds.speed: expected a float, got 1e+300"},
     };
     for (const Case& c : cases) {

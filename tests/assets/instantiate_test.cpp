@@ -78,7 +78,8 @@ TEST_F(InstantiateTest, AnUnregisteredComponentFailsWithNothingLeft) {
     Object* root = world.createObject("Root");
     world.createObject("Child", &root->transform())->addComponent<Loose>();
     EXPECT_EQ(instantiate(*root), nullptr);
-    EXPECT_EQ(errors(), std::vector<std::string>{"Root/Child: cannot copy a component of a class that is not registered"});
+    EXPECT_EQ(errors(), std::vector<std::string>{
+                            "Root/Child: cannot copy a component of a class that is not registered"});
     EXPECT_EQ(world.objectCount(), 2u);
 }
 

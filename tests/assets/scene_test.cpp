@@ -11,7 +11,7 @@ namespace fixtures {
 namespace {
 
 class SceneTest : public AssetTest {
-protected:
+  protected:
     void SetUp() override {
         AssetTest::SetUp();
         templates.addDirectory(fixtureDir() + "/templates", "templates");
@@ -71,7 +71,8 @@ TEST_F(SceneTest, BadInputIsOneLineAndLeavesNothingBehind) {
          "level.json: A: colour: unknown object field"},
         {"unknown layer", R"({"objects": [{"name": "A", "children": [{"name": "B", "layer": "lava"}]}]})",
          "level.json: A/B: layer: unknown layer \"lava\""},
-        {"reference to nothing", R"({"objects": [{"name": "A", "components": [{"type": "AllKinds", "other": "ghost"}]}]})",
+        {"reference to nothing",
+         R"({"objects": [{"name": "A", "components": [{"type": "AllKinds", "other": "ghost"}]}]})",
          "level.json: A: AllKinds.other: reference to nothing: no object with id \"ghost\""},
         {"child path to nothing",
          R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "AllKinds", "other": "a/Nope"}]}]})",
@@ -85,10 +86,12 @@ TEST_F(SceneTest, BadInputIsOneLineAndLeavesNothingBehind) {
          "level.json: Windmill: template: no template named \"Windmill\""},
         {"cycle", R"({"objects": [{"template": "CycleA"}]})",
          "templates/CycleB.json: CycleA: template: cycle of template instances: CycleA -> CycleB -> CycleA"},
-        {"bad value inside a template", R"({"objects": [{"name": "Forest", "children": [{"template": "BadValue"}]}]})",
+        {"bad value inside a template",
+         R"({"objects": [{"name": "Forest", "children": [{"template": "BadValue"}]}]})",
          "templates/BadValue.json: Broken: Marker.value: expected a whole number, got \"high\""},
         {"malformed template", R"({"objects": [{"template": "Torn"}]})",
-         "templates/Torn.json: -: -: malformed JSON: unexpected '}'; expected '[', '{', or a literal (line 2, "
+         "templates/Torn.json: -: -: malformed JSON: unexpected '}'; expected '[', '{', or a literal (line "
+         "2, "
          "column 17)"},
         {"not a scene", R"([1, 2])", "level.json: -: -: a scene file holds an object {\"objects\": [...]}"},
     };
@@ -118,18 +121,20 @@ TEST_F(SceneTest, CreationHandlersRunForActiveObjectsAndWaitForInactiveOnes) {
 
 TEST_F(SceneTest, ChecksWarnNamingTheObjectsAndTheSceneStillLoads) {
     // A rule of the kind the game declares: no two markers share a value.
-    SceneChecks::addFor<Marker>("unique marker values", [](const std::vector<Marker*>& all, SceneCheckReport& r) {
-        for (std::size_t i = 0; i < all.size(); ++i)
-            for (std::size_t j = i + 1; j < all.size(); ++j)
-                if (all[i]->value == all[j]->value)
-                    r.warn("value " + std::to_string(all[i]->value) + " is used twice",
-                           {&all[i]->object(), &all[j]->object()});
-    });
+    SceneChecks::addFor<Marker>(
+        "unique marker values", [](const std::vector<Marker*>& all, SceneCheckReport& r) {
+            for (std::size_t i = 0; i < all.size(); ++i)
+                for (std::size_t j = i + 1; j < all.size(); ++j)
+                    if (all[i]->value == all[j]->value)
+                        r.warn("value " + std::to_string(all[i]->value) + " is used twice",
+                               {&all[i]->object(), &all[j]->object()});
+        });
     ASSERT_TRUE(load(R"({"objects": [
       {"name": "A", "components": [{"type": "Marker", "value": 4}]},
       {"name": "B", "active": false, "children": [{"name": "C", "components": [{"type": "Marker", "value": 4}]}]},
       {"name": "D", "components": [{"type": "Marker", "value": 5}]}]})"));
-    EXPECT_EQ(warnings(), std::vector<std::string>{"scene check unique marker values: value 4 is used twice: A, B/C"});
+    EXPECT_EQ(warnings(),
+              std::vector<std::string>{"scene check unique marker values: value 4 is used twice: A, B/C"});
 }
 
 } // namespace

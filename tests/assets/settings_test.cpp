@@ -14,11 +14,12 @@ namespace {
 namespace fs = std::filesystem;
 
 class SettingsTest : public AssetTest {
-protected:
+  protected:
     void SetUp() override {
         AssetTest::SetUp();
         root = fs::temp_directory_path() /
-               ("clanwood_settings_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("clanwood_settings_" +
+                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         fs::create_directories(root / "assets");
         fs::create_directories(root / "data");
@@ -35,9 +36,11 @@ protected:
 };
 
 TEST_F(SettingsTest, LocalOverrideWinsKeyByKeyOverTheGamesFile) {
-    write(root / "assets/settings.json",
-          R"({"time": {"fixedStep": 0.01, "vSyncCount": 0}, "services": {"ads": {"fillRate": 0.9, "appKey": "k"}}})");
-    write(root / "data/settings.json", R"({"time": {"vSyncCount": 2}, "services": {"ads": {"fillRate": 0.5}}})");
+    write(
+        root / "assets/settings.json",
+        R"({"time": {"fixedStep": 0.01, "vSyncCount": 0}, "services": {"ads": {"fillRate": 0.9, "appKey": "k"}}})");
+    write(root / "data/settings.json",
+          R"({"time": {"vSyncCount": 2}, "services": {"ads": {"fillRate": 0.5}}})");
     ASSERT_TRUE(load()) << testing::PrintToString(errors());
     EXPECT_DOUBLE_EQ(settings.getNumber("time.fixedStep", 0), 0.01);
     EXPECT_EQ(settings.getInt("time.vSyncCount", -9), 2);
@@ -63,13 +66,15 @@ TEST_F(SettingsTest, ABadOverrideIsAnErrorAndIsNotMerged) {
 
 TEST_F(SettingsTest, KnownKeysOfTheWrongShapeAreErrors) {
     const std::pair<const char*, const char*> cases[] = {
-        {R"({"time": {"targetFrameRate": "60"}})", "settings.json: -: time.targetFrameRate: expected a number, got \"60\""},
+        {R"({"time": {"targetFrameRate": "60"}})",
+         "settings.json: -: time.targetFrameRate: expected a number, got \"60\""},
         {R"({"platform": {"name": 3}})", "settings.json: -: platform.name: expected a string, got 3"},
         {R"({"physics": {"gravity": [0, -9.81]}})", "settings.json: -: physics.gravity: expected [x, y, z]"},
         {R"({"physics": {"ignoreLayerCollisions": [["enemy", "lava"]]}})",
          "settings.json: -: physics.ignoreLayerCollisions[0]: unknown layer \"lava\""},
-        {R"({"time": })", "settings.json: -: -: malformed JSON: unexpected '}'; expected '[', '{', or a literal (line 1, "
-                          "column 10)"},
+        {R"({"time": })",
+         "settings.json: -: -: malformed JSON: unexpected '}'; expected '[', '{', or a literal (line 1, "
+         "column 10)"},
     };
     for (auto& [text, line] : cases) {
         Console::clearCaptured();

@@ -11,7 +11,7 @@ namespace fixtures {
 namespace {
 
 class TemplateTest : public AssetTest {
-protected:
+  protected:
     void SetUp() override {
         AssetTest::SetUp();
         templates.addDirectory(fixtureDir() + "/templates", "templates");
@@ -55,10 +55,11 @@ TEST_F(TemplateTest, AMissingOrBrokenTemplateIsAnErrorAndAbsent) {
     EXPECT_EQ(Resources::instantiate("Windmill"), nullptr);
     EXPECT_EQ(Resources::instantiate("BadValue"), nullptr);
     EXPECT_EQ(Resources::instantiate("../templates/Tree"), nullptr); // names never leave the template folders
-    EXPECT_EQ(errors(), (std::vector<std::string>{
-                            "no template named \"Windmill\"",
-                            "templates/BadValue.json: Broken: Marker.value: expected a whole number, got \"high\"",
-                            "no template named \"../templates/Tree\""}));
+    EXPECT_EQ(errors(),
+              (std::vector<std::string>{
+                  "no template named \"Windmill\"",
+                  "templates/BadValue.json: Broken: Marker.value: expected a whole number, got \"high\"",
+                  "no template named \"../templates/Tree\""}));
     EXPECT_EQ(world.objectCount(), 0u);
 }
 
@@ -103,7 +104,8 @@ TEST_F(TemplateTest, SceneInstancesTakeOverridesOfObjectAndComponentFields) {
 TEST_F(TemplateTest, AnOverrideOfAChildTheTemplateLacksIsAnError) {
     EXPECT_FALSE(loadSceneText(world, R"({"objects": [{"template": "Tree", "overrides": {"Trunk": {}}}]})",
                                "forest.json", &templates));
-    EXPECT_EQ(errors(), std::vector<std::string>{"forest.json: Tree: overrides: no child \"Trunk\" in the template"});
+    EXPECT_EQ(errors(),
+              std::vector<std::string>{"forest.json: Tree: overrides: no child \"Trunk\" in the template"});
     EXPECT_EQ(world.objectCount(), 0u);
 }
 

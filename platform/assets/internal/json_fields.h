@@ -35,12 +35,12 @@ using VisitFn = std::function<void(FieldVisitor&)>;
 // Keys in `reserved` are skipped. References go to `refs`.
 void readFields(const VisitFn& visit, const Json& values, const std::string& prefix,
                 std::vector<PendingRef>& refs, std::initializer_list<std::string_view> reserved = {});
-void readField(FieldRef field, const Json& value, const std::string& fieldPath, std::vector<PendingRef>& refs);
+void readField(FieldRef field, const Json& value, const std::string& fieldPath,
+               std::vector<PendingRef>& refs);
 
 // Every field as JSON; references are written as the target's object path.
 Json writeFields(const VisitFn& visit);
 Json writeField(FieldRef field);
-
 
 // "line L, column C" of a byte offset into text.
 void lineAndColumn(std::string_view text, std::size_t offset, int& line, int& column);

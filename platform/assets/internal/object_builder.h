@@ -29,7 +29,7 @@ struct TemplateAccess {
 };
 
 class ObjectBuilder {
-public:
+  public:
     ObjectBuilder(World& world, TemplateLibrary* templates) : world_(world), templates_(templates) {}
 
     // A scene file: {"objects": [ ... ]}.
@@ -37,7 +37,7 @@ public:
     // A fresh instance of a named template under `parent`.
     Object* buildTemplate(std::string_view name, Transform* parent);
 
-private:
+  private:
     // Object ids and waiting references of one file (a scene, or one template instance).
     struct Scope {
         std::string file;
@@ -45,14 +45,17 @@ private:
         std::vector<PendingRef> refs;
     };
 
-    Object* buildObject(const Json& j, Transform* parent, Scope& scope, const std::string& parentPath, int depth);
+    Object* buildObject(const Json& j, Transform* parent, Scope& scope, const std::string& parentPath,
+                        int depth);
     Object* buildInstance(const Json& j, Transform* parent, Scope& scope, const std::string& path, int depth);
-    Object* instanceRoot(std::string_view name, Transform* parent, const std::string& file, const std::string& path,
-                         int depth);
+    Object* instanceRoot(std::string_view name, Transform* parent, const std::string& file,
+                         const std::string& path, int depth);
     void applyObjectFields(Object& o, const Json& j, Scope& scope, const std::string& path);
-    void applyComponents(Object& o, const Json& list, Scope& scope, const std::string& path, bool mergeByType);
+    void applyComponents(Object& o, const Json& list, Scope& scope, const std::string& path,
+                         bool mergeByType);
     void addChildren(Object& o, const Json& list, Scope& scope, const std::string& path, int depth);
-    void applyOverrides(Object& root, const Json& overrides, Scope& scope, const std::string& path, int depth);
+    void applyOverrides(Object& root, const Json& overrides, Scope& scope, const std::string& path,
+                        int depth);
     void resolve(Scope& scope);
 
     World& world_;
