@@ -47,10 +47,16 @@ Centralizer& Centralizer::Instance() {
     return *c;
 }
 
-void Centralizer::awake() { world().keepAcrossSceneLoads(&object()); }
+void Centralizer::awake() {
+    world().keepAcrossSceneLoads(&object());
+}
 
-float Centralizer::gameTime() { return float(platform::World::current().clock().time()); }
-float Centralizer::realTime() { return float(platform::World::current().clock().realtimeSinceStartup()); }
+float Centralizer::gameTime() {
+    return float(platform::World::current().clock().time());
+}
+float Centralizer::realTime() {
+    return float(platform::World::current().clock().realtimeSinceStartup());
+}
 
 int Centralizer::Add_Update(platform::Component* mono, Action act, float timeGap, float initialGap) {
     platform::Ref<platform::Component> owner(mono);
@@ -87,14 +93,18 @@ int Centralizer::Add_Update(platform::Component* mono, Action act, float timeGap
     return key;
 }
 
-bool Centralizer::Remove_Update(int key) { return Instance().removeNowOrAfterRun(key); }
+bool Centralizer::Remove_Update(int key) {
+    return Instance().removeNowOrAfterRun(key);
+}
 
 bool Centralizer::removeNowOrAfterRun(int key) {
     auto it = updateableActionDictionary.find(key);
     if (it == updateableActionDictionary.end() || trashed(key)) return false;
     // A record whose action may be running is erased only once the run is over.
-    if (running_ > 0) trashList.push_back(key);
-    else updateableActionDictionary.erase(it);
+    if (running_ > 0)
+        trashList.push_back(key);
+    else
+        updateableActionDictionary.erase(it);
     return true;
 }
 
@@ -113,8 +123,8 @@ void Centralizer::Add_DelayedMonoAct(platform::Component* mono, Action act, floa
         return;
     }
     Centralizer& c = Instance();
-    c.delayedActions.emplace_back(std::move(act), (useRealTime ? realTime() : gameTime()) + delay, useRealTime,
-                                  true, platform::Ref<platform::Component>(mono));
+    c.delayedActions.emplace_back(std::move(act), (useRealTime ? realTime() : gameTime()) + delay,
+                                  useRealTime, true, platform::Ref<platform::Component>(mono));
 }
 
 void Centralizer::Add_DelayedAct(Action act, float delay, bool useRealTime) {
@@ -123,8 +133,8 @@ void Centralizer::Add_DelayedAct(Action act, float delay, bool useRealTime) {
         return;
     }
     Centralizer& c = Instance();
-    c.delayedActions.emplace_back(std::move(act), (useRealTime ? realTime() : gameTime()) + delay, useRealTime,
-                                  false, nullptr);
+    c.delayedActions.emplace_back(std::move(act), (useRealTime ? realTime() : gameTime()) + delay,
+                                  useRealTime, false, nullptr);
 }
 
 void Centralizer::update() {
@@ -168,28 +178,30 @@ void Centralizer::Update_UpdatableActions() {
 void Centralizer::Update_DelayedActions() {
     const std::size_t n = delayedActions.size();
     if (n == 0) return;
-    std::size_t removed = 0;
+    // One compacting walk over the records present at the start of the pass:
+    // kept ones move down in order, run and dropped ones leave a slot that is
+    // overwritten or cut off at the end. Records appended by a running action
+    // sit after n and wait for the next pass. Access is by index, since an
+    // append may move the list.
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t at = i - removed;
-        DelayedAct& record = delayedActions[at];
+        DelayedAct& record = delayedActions[i];
         const float now = record.useRealTime ? realTime() : gameTime();
-        if (record.needsMono && !record.monoRef) {
-            delayedActions.erase(delayedActions.begin() + long(at));
-            ++removed;
+        const bool ownerGone = record.needsMono && !record.monoRef;
+        if (!ownerGone && !(now >= record.time && record.act)) {
+            if (kept != i) delayedActions[kept] = std::move(record);
+            ++kept;
             continue;
         }
-        if (now >= record.time && record.act) {
-            // Taken out before it runs: the action may append to the list.
-            Action act = std::move(record.act);
-            delayedActions.erase(delayedActions.begin() + long(at));
-            ++removed;
-            try {
-                act();
-            } catch (...) {
-                Console::error("delayed act failed: " + currentExceptionText());
-            }
+        if (ownerGone) continue; // its action never runs
+        Action act = std::move(record.act);
+        try {
+            act();
+        } catch (...) {
+            Console::error("delayed act failed: " + currentExceptionText());
         }
     }
+    delayedActions.erase(delayedActions.begin() + long(kept), delayedActions.begin() + long(n));
 }
 
 } // namespace KestroSDK

@@ -30,7 +30,8 @@ struct UpdateableAction {
 struct DelayedAct {
     DelayedAct() = default;
     // Writes "act is null!" when made without an action.
-    DelayedAct(Action act, float time, bool useRealTime, bool needsMono, platform::Ref<platform::Component> monoRef);
+    DelayedAct(Action act, float time, bool useRealTime, bool needsMono,
+               platform::Ref<platform::Component> monoRef);
 
     Action act;
     float time = 0;
@@ -40,7 +41,7 @@ struct DelayedAct {
 };
 
 class Centralizer : public platform::Behaviour {
-public:
+  public:
     // The live manager; makes "Centralization Manager" when there is none.
     static Centralizer& Instance();
     static void setInstance(Centralizer* manager) { _instance = manager; }
@@ -58,7 +59,7 @@ public:
     std::size_t periodicCount() const { return updateableActionDictionary.size(); }
     std::size_t delayedCount() const { return delayedActions.size(); }
 
-private:
+  private:
     void Update_UpdatableActions();
     void Update_DelayedActions();
     bool removeNowOrAfterRun(int key);

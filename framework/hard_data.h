@@ -28,13 +28,21 @@ void setString(const std::string& key, const std::string& value);
 void remove(const std::string& key);
 void error(const char* text);
 void duplicateKey(const std::string& key);
-// The stored tick text of a date-time; false (and an error line naming the key) when it is not a decimal integer.
+// The stored tick text of a date-time; false (and an error line naming the key) when it is not a decimal
+// integer.
 bool parseTicks(const std::string& key, const std::string& text, std::int64_t& ticks);
 } // namespace hard_data_detail
 
 template <class T> class HardData {
-public:
-    enum class SettingTypes : std::int32_t { _bool = 0, _int = 1, _float = 2, _string = 3, _dateTime = 4, _UNDEFINEDTYPE = 5 };
+  public:
+    enum class SettingTypes : std::int32_t {
+        _bool = 0,
+        _int = 1,
+        _float = 2,
+        _string = 3,
+        _dateTime = 4,
+        _UNDEFINEDTYPE = 5
+    };
 
     HardData(std::string Key, T initValue) {
         type = typeFor();
@@ -67,14 +75,20 @@ public:
     // Every key registered for T, in creation order (a key made twice is listed twice).
     static const std::vector<std::string>& registeredKeys() { return keyList(); }
 
-private:
+  private:
     static SettingTypes typeFor() {
-        if constexpr (std::is_same_v<T, bool>) return SettingTypes::_bool;
-        else if constexpr (std::is_same_v<T, std::int32_t>) return SettingTypes::_int;
-        else if constexpr (std::is_same_v<T, float>) return SettingTypes::_float;
-        else if constexpr (std::is_same_v<T, std::string>) return SettingTypes::_string;
-        else if constexpr (std::is_same_v<T, DateTime>) return SettingTypes::_dateTime;
-        else return SettingTypes::_UNDEFINEDTYPE;
+        if constexpr (std::is_same_v<T, bool>)
+            return SettingTypes::_bool;
+        else if constexpr (std::is_same_v<T, std::int32_t>)
+            return SettingTypes::_int;
+        else if constexpr (std::is_same_v<T, float>)
+            return SettingTypes::_float;
+        else if constexpr (std::is_same_v<T, std::string>)
+            return SettingTypes::_string;
+        else if constexpr (std::is_same_v<T, DateTime>)
+            return SettingTypes::_dateTime;
+        else
+            return SettingTypes::_UNDEFINEDTYPE;
     }
 
     static std::vector<std::string>& keyList() {
@@ -84,25 +98,36 @@ private:
 
     void saveToPref() {
         using namespace hard_data_detail;
-        if constexpr (std::is_same_v<T, bool>) setInt(savedKey, localValue ? 1 : 0);
-        else if constexpr (std::is_same_v<T, std::int32_t>) setInt(savedKey, localValue);
-        else if constexpr (std::is_same_v<T, float>) setFloat(savedKey, localValue);
-        else if constexpr (std::is_same_v<T, std::string>) setString(savedKey, localValue);
-        else if constexpr (std::is_same_v<T, DateTime>) setString(savedKey, std::to_string(localValue.ticks));
-        else error("Pref saving not defined for this type");
+        if constexpr (std::is_same_v<T, bool>)
+            setInt(savedKey, localValue ? 1 : 0);
+        else if constexpr (std::is_same_v<T, std::int32_t>)
+            setInt(savedKey, localValue);
+        else if constexpr (std::is_same_v<T, float>)
+            setFloat(savedKey, localValue);
+        else if constexpr (std::is_same_v<T, std::string>)
+            setString(savedKey, localValue);
+        else if constexpr (std::is_same_v<T, DateTime>)
+            setString(savedKey, std::to_string(localValue.ticks));
+        else
+            error("Pref saving not defined for this type");
     }
 
     void loadFromPref() {
         using namespace hard_data_detail;
         if (!has(savedKey)) return;
-        if constexpr (std::is_same_v<T, bool>) localValue = getInt(savedKey) != 0;
-        else if constexpr (std::is_same_v<T, std::int32_t>) localValue = getInt(savedKey);
-        else if constexpr (std::is_same_v<T, float>) localValue = getFloat(savedKey);
-        else if constexpr (std::is_same_v<T, std::string>) localValue = getString(savedKey);
+        if constexpr (std::is_same_v<T, bool>)
+            localValue = getInt(savedKey) != 0;
+        else if constexpr (std::is_same_v<T, std::int32_t>)
+            localValue = getInt(savedKey);
+        else if constexpr (std::is_same_v<T, float>)
+            localValue = getFloat(savedKey);
+        else if constexpr (std::is_same_v<T, std::string>)
+            localValue = getString(savedKey);
         else if constexpr (std::is_same_v<T, DateTime>) {
             std::int64_t ticks = 0;
             if (parseTicks(savedKey, getString(savedKey), ticks)) localValue = DateTime(ticks);
-        } else error("Pref loading not defined for this type");
+        } else
+            error("Pref loading not defined for this type");
     }
 
     std::string savedKey;
@@ -112,7 +137,7 @@ private:
 
 // Deletes the entries of every registered integer, float, string and boolean value, in that order.
 class HardDataCleaner {
-public:
+  public:
     static void Clean();
 };
 

@@ -7,7 +7,9 @@ namespace KestroSDK {
 IDKeeper::IDKeeper(std::string androidID, std::string iosID)
     : androidID(std::move(androidID)), iosID(std::move(iosID)) {}
 
-const std::string& IDKeeper::id() const { return platform::Application::isIOS() ? iosID : androidID; }
+const std::string& IDKeeper::id() const {
+    return platform::Application::isIOS() ? iosID : androidID;
+}
 
 void IDKeeper::visitFields(platform::FieldVisitor& v) {
     v("androidID", androidID);

@@ -1,8 +1,8 @@
 #include "framework/kestro.h"
 
 #include <algorithm>
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <exception>
 #include <memory>
 #include <typeinfo>
@@ -93,7 +93,8 @@ void Kestro::OnSdkInitialized(const platform::AdMediationConfiguration& configur
     consentDialogApplicableDetected =
         configuration.consentDialogState == platform::ConsentDialogState::Applies;
     // Before the host exists its silencing flag is unknown, so the first report is always written.
-    if (!kestro || !kestro->disableKestroLogs) StringDebug::Log("Ad mediation service initialized", LogColorCode);
+    if (!kestro || !kestro->disableKestroLogs)
+        StringDebug::Log("Ad mediation service initialized", LogColorCode);
     OtherInit();
 }
 
@@ -130,10 +131,12 @@ void Kestro::OtherInit() {
                 module->InitializeSuperEarly(hasConsent, &Kestro::ModuleReadyToUse);
             } catch (...) {
                 Console::error(currentExceptionText());
-                Console::error("A kestro SDK wrapper has failed to initialize properly!: " + moduleTypeName(*module));
+                Console::error("A kestro SDK wrapper has failed to initialize properly!: " +
+                               moduleTypeName(*module));
                 if (kestro) {
                     auto& mods = kestro->mods;
-                    if (auto it = std::find(mods.begin(), mods.end(), module); it != mods.end()) mods.erase(it);
+                    if (auto it = std::find(mods.begin(), mods.end(), module); it != mods.end())
+                        mods.erase(it);
                 }
             }
         }
@@ -173,8 +176,10 @@ platform::Routine Kestro::WaitForReady() {
         // of three left reads 0.6666667 (float steps would round the tie down).
         progress = float(1.0 - double(mods.size()) / double(initialCount));
         if (progress != previousProgress && !disableKestroLogs) {
-            if (KestroSplash* splash = KestroSplash::Instance.get()) splash->SetProgress(progress);
-            else StringDebug::Log("Kestro readiness: " + platform::formatFloat(progress), LogColorCode);
+            if (KestroSplash* splash = KestroSplash::Instance.get())
+                splash->SetProgress(progress);
+            else
+                StringDebug::Log("Kestro readiness: " + platform::formatFloat(progress), LogColorCode);
         }
         co_await platform::waitSeconds(0.25f);
         previousProgress = progress;
@@ -184,7 +189,8 @@ platform::Routine Kestro::WaitForReady() {
         while (!KestroSplash::Instance) co_await platform::nextFrame();
         KestroSplash::Instance->SetProgress(1);
         co_await platform::waitSeconds(0.5f);
-        if (!skipAutoLoadNextScene) world().scenes().loadScene(autoLoadSceneIndex > 0 ? autoLoadSceneIndex : 1);
+        if (!skipAutoLoadNextScene)
+            world().scenes().loadScene(autoLoadSceneIndex > 0 ? autoLoadSceneIndex : 1);
     }
     Console::info("setting isready to true");
     IsReady = true;

@@ -9,7 +9,9 @@ namespace KestroSDK {
 
 enum class LogLevel : std::int32_t { None = 0, Critical = 1, Important = 2, All = 3 };
 
-inline bool shouldLog(LogLevel active, LogLevel required) { return active >= required; }
+inline bool shouldLog(LogLevel active, LogLevel required) {
+    return active >= required;
+}
 
 } // namespace KestroSDK
 

@@ -13,6 +13,8 @@ void StringDebug::Log(std::string_view str, std::string_view hexColorCode) {
     platform::Console::info(line);
 }
 
-void StringDebug::Log(std::string_view str) { platform::Console::info(str); }
+void StringDebug::Log(std::string_view str) {
+    platform::Console::info(str);
+}
 
 } // namespace KestroSDK

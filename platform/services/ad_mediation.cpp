@@ -23,7 +23,7 @@ constexpr float kDefaultDelay = 0.2f;
 
 // The service's state in one World; it delivers due events with the frame's input.
 class AdMediationSystem : public System {
-public:
+  public:
     explicit AdMediationSystem(World& world) : world_(world) {}
 
     struct Listener {
@@ -70,7 +70,8 @@ public:
         const SettingValue* v = Settings::global().find(kConsentSetting);
         if (!v) return ConsentDialogState::Unknown;
         if (v->kind == SettingValue::Kind::String) {
-            for (auto s : {ConsentDialogState::Unknown, ConsentDialogState::Applies, ConsentDialogState::DoesNotApply})
+            for (auto s :
+                 {ConsentDialogState::Unknown, ConsentDialogState::Applies, ConsentDialogState::DoesNotApply})
                 if (v->text == AdMediationService::consentDialogStateName(s)) return s;
         }
         Console::error(std::string("settings: ") + kConsentSetting +
@@ -88,7 +89,9 @@ public:
     double due_ = 0;
 };
 
-AdMediationSystem& service() { return World::current().system<AdMediationSystem>(); }
+AdMediationSystem& service() {
+    return World::current().system<AdMediationSystem>();
+}
 
 } // namespace
 
@@ -137,20 +140,25 @@ void AdMediationService::initializeSdk() {
     s.say("initializing");
 }
 
-bool AdMediationService::isInitialized() { return service().initialized_; }
+bool AdMediationService::isInitialized() {
+    return service().initialized_;
+}
 
 bool AdMediationService::isWellFormedSdkKey(std::string_view key) {
     return key.size() == 86 && std::all_of(key.begin(), key.end(), [](char c) {
-               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                      c == '-';
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c == '_' || c == '-';
            });
 }
 
 const char* AdMediationService::consentDialogStateName(ConsentDialogState state) {
     switch (state) {
-    case ConsentDialogState::Applies: return "Applies";
-    case ConsentDialogState::DoesNotApply: return "DoesNotApply";
-    case ConsentDialogState::Unknown: return "Unknown";
+    case ConsentDialogState::Applies:
+        return "Applies";
+    case ConsentDialogState::DoesNotApply:
+        return "DoesNotApply";
+    case ConsentDialogState::Unknown:
+        return "Unknown";
     }
     return "Unknown";
 }

@@ -37,7 +37,8 @@ bool openState(EventLogState& s) {
         s.failed = true;
         return false;
     };
-    if (sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK)
         return fail(s.db ? sqlite3_errmsg(s.db) : "cannot open");
     sqlite3_busy_timeout(s.db, 1000);
     const char* schema = "PRAGMA journal_mode=WAL;"
@@ -51,7 +52,9 @@ bool openState(EventLogState& s) {
 }
 } // namespace
 
-std::string ServiceEventLog::filePath() { return dataDirectory() + "/services.db"; }
+std::string ServiceEventLog::filePath() {
+    return dataDirectory() + "/services.db";
+}
 
 void ServiceEventLog::close() {
     closeState(logState());

@@ -57,8 +57,12 @@ TEST_F(CentralizerTest, KeysAreNeverReusedAndRemovalReportsPresence) {
 TEST_F(CentralizerTest, RefusalsWriteTheirErrorLines) {
     Owner* gone = world.createObject("Gone")->addComponent<Owner>();
     world.destroyImmediate(&gone->object());
-    EXPECT_EQ(Centralizer::Add_Update(nullptr, [] {}, 1, 0), -1);
-    EXPECT_EQ(Centralizer::Add_Update(gone, [] {}, 1, 0), -1);
+    EXPECT_EQ(Centralizer::Add_Update(
+                  nullptr, [] {}, 1, 0),
+              -1);
+    EXPECT_EQ(Centralizer::Add_Update(
+                  gone, [] {}, 1, 0),
+              -1);
     EXPECT_EQ(Centralizer::Add_Update(owner, nullptr, 1, 0), -1);
     Centralizer::Add_DelayedAct(nullptr, 1, false);
     Centralizer::Add_DelayedMonoAct(owner, nullptr, 1, false);
@@ -75,8 +79,10 @@ TEST_F(CentralizerTest, RefusalsWriteTheirErrorLines) {
 
 TEST_F(CentralizerTest, DestroyedOwnerDropsItsActionsWithoutRunning) {
     int periodic = 0, delayed = 0, free = 0;
-    Centralizer::Add_Update(owner, [&] { ++periodic; }, kFrame, kFrame);
-    Centralizer::Add_DelayedMonoAct(owner, [&] { ++delayed; }, kFrame, false);
+    Centralizer::Add_Update(
+        owner, [&] { ++periodic; }, kFrame, kFrame);
+    Centralizer::Add_DelayedMonoAct(
+        owner, [&] { ++delayed; }, kFrame, false);
     Centralizer::Add_DelayedAct([&] { ++free; }, kFrame, false);
     world.destroy(&owner->object());
     world.runFrame(kFrame); // the owner goes at the end of this frame, after the manager ran
@@ -87,8 +93,10 @@ TEST_F(CentralizerTest, DestroyedOwnerDropsItsActionsWithoutRunning) {
     EXPECT_EQ(free, 1);
 
     Owner* second = world.createObject("Second")->addComponent<Owner>();
-    Centralizer::Add_Update(second, [&] { ++periodic; }, kFrame, kFrame);
-    Centralizer::Add_DelayedMonoAct(second, [&] { ++delayed; }, kFrame, false);
+    Centralizer::Add_Update(
+        second, [&] { ++periodic; }, kFrame, kFrame);
+    Centralizer::Add_DelayedMonoAct(
+        second, [&] { ++delayed; }, kFrame, false);
     world.destroyImmediate(&second->object());
     world.runFrame(kFrame);
     EXPECT_EQ(periodic, 1);
@@ -113,8 +121,10 @@ TEST_F(CentralizerTest, InactiveOwnerIsSkippedAndDoesNotCatchUp) {
 
 TEST_F(CentralizerTest, FailingActionsAreLoggedAndTheRestRunsOn) {
     int periodicFails = 0, others = 0;
-    Centralizer::Add_Update(owner, [&] { ++periodicFails, throw std::runtime_error("periodic broke"); }, kFrame, kFrame);
-    Centralizer::Add_Update(owner, [&] { ++others; }, kFrame, kFrame);
+    Centralizer::Add_Update(
+        owner, [&] { ++periodicFails, throw std::runtime_error("periodic broke"); }, kFrame, kFrame);
+    Centralizer::Add_Update(
+        owner, [&] { ++others; }, kFrame, kFrame);
     Centralizer::Add_DelayedAct([] { throw std::runtime_error("delayed broke"); }, 0, false);
     Centralizer::Add_DelayedAct([&] { ++others; }, 0, false);
     for (int i = 0; i < 3; ++i) world.runFrame(kFrame);
@@ -147,10 +157,12 @@ TEST_F(CentralizerTest, RealTimeDelaysRunWhileGameTimeIsPaused) {
 TEST_F(CentralizerTest, DueDelayedActionsRunInRegistrationOrderAndNewOnesWaitAFrame) {
     std::vector<int> order;
     Centralizer::Add_DelayedAct([&] { order.push_back(1); }, kFrame, false);
-    Centralizer::Add_DelayedAct([&] {
-        order.push_back(2);
-        Centralizer::Add_DelayedAct([&] { order.push_back(4); }, 0, false);
-    }, kFrame, false);
+    Centralizer::Add_DelayedAct(
+        [&] {
+            order.push_back(2);
+            Centralizer::Add_DelayedAct([&] { order.push_back(4); }, 0, false);
+        },
+        kFrame, false);
     Centralizer::Add_DelayedAct([&] { order.push_back(3); }, kFrame, false);
     world.runFrame(kFrame);
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
@@ -162,13 +174,18 @@ TEST_F(CentralizerTest, ActionsMayRegisterAndRemoveDuringAPass) {
     std::vector<std::string> runs;
     int later = -1;
     // Key 0 removes itself and key 1, and registers a new one that starts next pass.
-    Centralizer::Add_Update(owner, [&] {
-        runs.push_back("first");
-        Centralizer::Remove_Update(0);
-        Centralizer::Remove_Update(1);
-        later = Centralizer::Add_Update(owner, [&] { runs.push_back("added"); }, kFrame, kFrame);
-    }, kFrame, kFrame);
-    Centralizer::Add_Update(owner, [&] { runs.push_back("removed"); }, kFrame, kFrame);
+    Centralizer::Add_Update(
+        owner,
+        [&] {
+            runs.push_back("first");
+            Centralizer::Remove_Update(0);
+            Centralizer::Remove_Update(1);
+            later = Centralizer::Add_Update(
+                owner, [&] { runs.push_back("added"); }, kFrame, kFrame);
+        },
+        kFrame, kFrame);
+    Centralizer::Add_Update(
+        owner, [&] { runs.push_back("removed"); }, kFrame, kFrame);
     world.runFrame(kFrame);
     EXPECT_EQ(runs, std::vector<std::string>{"first"});
     EXPECT_EQ(later, 2);
@@ -180,14 +197,21 @@ TEST_F(CentralizerTest, ActionsMayRegisterAndRemoveDuringAPass) {
 
 TEST_F(CentralizerTest, ActionRunAtRegistrationThatRegistersGetsDistinctKeys) {
     int inner = -1;
-    int outer = Centralizer::Add_Update(owner, [&] {
-        if (inner < 0) inner = Centralizer::Add_Update(owner, [] {}, 1, 0);
-    }, 1, 0);
+    int outer = Centralizer::Add_Update(
+        owner,
+        [&] {
+            if (inner < 0)
+                inner = Centralizer::Add_Update(
+                    owner, [] {}, 1, 0);
+        },
+        1, 0);
     EXPECT_EQ(outer, 0);
     EXPECT_EQ(inner, 1);
     EXPECT_EQ(Centralizer::Instance().periodicCount(), 2u);
     // An action removing itself while it runs at registration is erased safely.
-    EXPECT_EQ(Centralizer::Add_Update(owner, [] { EXPECT_TRUE(Centralizer::Remove_Update(2)); }, 1, 0), 2);
+    EXPECT_EQ(Centralizer::Add_Update(
+                  owner, [] { EXPECT_TRUE(Centralizer::Remove_Update(2)); }, 1, 0),
+              2);
     EXPECT_EQ(Centralizer::Instance().periodicCount(), 2u);
 }
 

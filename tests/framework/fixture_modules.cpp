@@ -16,14 +16,20 @@ void FixtureModule::InitializeSuperEarly(bool hasConsent, ReadyCallback onModule
     receivedConsent = hasConsent;
     initializedAt = world().clock().time();
     switch (mode) {
-    case Mode::ReportAtOnce: onModuleReadyToUse(this); break;
+    case Mode::ReportAtOnce:
+        onModuleReadyToUse(this);
+        break;
     case Mode::ReportTwice:
         onModuleReadyToUse(this);
         onModuleReadyToUse(this);
         break;
-    case Mode::ReportLater: invoke([this, onModuleReadyToUse] { onModuleReadyToUse(this); }, reportDelay); break;
-    case Mode::Throw: throw std::runtime_error("fixture module " + name + " broke");
-    case Mode::Never: break;
+    case Mode::ReportLater:
+        invoke([this, onModuleReadyToUse] { onModuleReadyToUse(this); }, reportDelay);
+        break;
+    case Mode::Throw:
+        throw std::runtime_error("fixture module " + name + " broke");
+    case Mode::Never:
+        break;
     }
 }
 

@@ -25,11 +25,13 @@ using Mode = FixtureModule::Mode;
 namespace {
 constexpr float kFrame = 1.0f / 64; // exact in binary, so waits end on frames
 
-std::string coloured(const std::string& text) { return "<color=#00ffff>" + text + "</color>"; }
+std::string coloured(const std::string& text) {
+    return "<color=#00ffff>" + text + "</color>";
+}
 
 // Records whether the orchestrator's start-up ran before this object's creation handler.
 class ConsentProbe : public platform::Behaviour {
-public:
+  public:
     static inline bool sawConsent = false;
     void awake() override { sawConsent = Kestro::hasConsent; }
 };
@@ -74,7 +76,8 @@ struct KestroTest : ::testing::Test {
             if (host.strayModules) {
                 root->addComponent<FixtureModule>("root", Mode::ReportAtOnce);
                 platform::Object* holder = w.createObject("Holder", &root->transform());
-                w.createObject("Deep", &holder->transform())->addComponent<FixtureModule>("deep", Mode::ReportAtOnce);
+                w.createObject("Deep", &holder->transform())
+                    ->addComponent<FixtureModule>("deep", Mode::ReportAtOnce);
             }
             for (auto& m : host.modules)
                 modules.push_back(w.createObject(m.name, &root->transform())
@@ -95,19 +98,20 @@ struct KestroTest : ::testing::Test {
         auto game = [](const char* name) {
             return [name](World& w) { return w.createObject(name) != nullptr; };
         };
-        world->scenes().setBuildList({{"splash",
-                                       [this](World& w) {
-                                           platform::Object* s = w.createObject("Splash");
-                                           s->addComponent<ConsentProbe>();
-                                           if (!splashInScene) return true;
-                                           auto* splash = s->addComponent<KestroSplash>();
-                                           fill = w.createObject("Bar", &s->transform())->addComponent<platform::Image>();
-                                           fill->setFillAmount(0.1f);
-                                           splash->progressImage = fill;
-                                           return true;
-                                       }},
-                                      {"game", game("Ground")},
-                                      {"other", game("Other")}});
+        world->scenes().setBuildList(
+            {{"splash",
+              [this](World& w) {
+                  platform::Object* s = w.createObject("Splash");
+                  s->addComponent<ConsentProbe>();
+                  if (!splashInScene) return true;
+                  auto* splash = s->addComponent<KestroSplash>();
+                  fill = w.createObject("Bar", &s->transform())->addComponent<platform::Image>();
+                  fill->setFillAmount(0.1f);
+                  splash->progressImage = fill;
+                  return true;
+              }},
+             {"game", game("Ground")},
+             {"other", game("Other")}});
         installStartup(*world);
         ASSERT_TRUE(world->loadFirstScene(0));
     }
@@ -231,7 +235,8 @@ TEST_F(KestroTest, DisabledLogsSilenceTheOrchestratorAndEveryModule) {
     EXPECT_TRUE(std::all_of(fills.begin(), firstFull, [](float f) { return f == 0.1f; }));
     EXPECT_EQ(fills.back(), 1.0f);
     EXPECT_EQ(journal(), (std::vector<std::string>{"force A", "init A", "force B", "init B"}));
-    for (auto& text : Console::capturedTexts()) EXPECT_EQ(text.find("<color=#00ffff>Kestro"), std::string::npos) << text;
+    for (auto& text : Console::capturedTexts())
+        EXPECT_EQ(text.find("<color=#00ffff>Kestro"), std::string::npos) << text;
     EXPECT_TRUE(Kestro::IsReady);
 }
 
@@ -260,7 +265,8 @@ TEST_F(KestroTest, ExecuteOnInitConfirmedBeforeAndAfterInitialisation) {
     host.modules = {{"A", Mode::ReportAtOnce}};
     std::vector<std::string> calls;
     Kestro::ExecuteOnInitConfirmed([&](bool consent) {
-        calls.push_back(std::string(consent ? "true" : "false") + " after " + std::to_string(journal().size()));
+        calls.push_back(std::string(consent ? "true" : "false") + " after " +
+                        std::to_string(journal().size()));
     });
     start();
     runUntilInitialized();

@@ -31,7 +31,8 @@ TEST_F(CleanStringTest, DropsOnlySpacesAndWritesTheResult) {
     struct Case {
         const char* in;
         const char* out;
-    } cases[] = {{"a b  c ", "abc"}, {"   ", ""}, {"", ""}, {"tab\tand\nline", "tab\tand\nline"}, {"none", "none"}};
+    } cases[] = {
+        {"a b  c ", "abc"}, {"   ", ""}, {"", ""}, {"tab\tand\nline", "tab\tand\nline"}, {"none", "none"}};
     for (auto& c : cases) {
         Console::clearCaptured();
         EXPECT_EQ(CleanString::CleanWhiteSpace(c.in), c.out) << c.in;
@@ -46,8 +47,12 @@ TEST(CleanStringCompare, IsExactConcatenation) {
         const char* target;
         bool equal;
     } cases[] = {
-        {"AB_KEY_x", "AB_KEY_", "x", true}, {"same", "", "same", true},  {"same", "", "Same", false},
-        {"AB_KEY_x", "AB_KEY_", "xy", false}, {"AB_KEY", "AB_KEY_", "", false}, {"ab_key_x", "AB_KEY_", "x", false},
+        {"AB_KEY_x", "AB_KEY_", "x", true},
+        {"same", "", "same", true},
+        {"same", "", "Same", false},
+        {"AB_KEY_x", "AB_KEY_", "xy", false},
+        {"AB_KEY", "AB_KEY_", "", false},
+        {"ab_key_x", "AB_KEY_", "x", false},
         {"", "", "", true},
     };
     for (auto& c : cases) EXPECT_EQ(CleanString::Compare(c.og, c.header, c.target), c.equal) << c.og;

@@ -29,8 +29,9 @@ TEST(StartupWithGameAssets, SplashFillsThenTheGameSceneLoads) {
     {
         platform::World world;
         ASSERT_TRUE(platform::loadAssets(world, {CLANWOOD_ASSET_DIR, "", {}}));
-        platform::Settings::global().set("services.adMediation.sdkKey",
-                                         platform::SettingValue::ofString(kestro_fixtures::placeholderSdkKey(3)));
+        platform::Settings::global().set(
+            "services.adMediation.sdkKey",
+            platform::SettingValue::ofString(kestro_fixtures::placeholderSdkKey(3)));
         installStartup(world);
         ASSERT_TRUE(world.loadFirstScene(0));
         KestroSplash* splash = KestroSplash::Instance.get();

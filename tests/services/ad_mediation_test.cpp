@@ -53,10 +53,12 @@ struct AdMediationTest : ::testing::Test {
     std::vector<Row> rows() {
         std::vector<Row> out;
         sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open_v2(ServiceEventLog::filePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-        sqlite3_stmt* q = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT service, name, detail FROM events ORDER BY id", -1, &q, nullptr),
+        EXPECT_EQ(sqlite3_open_v2(ServiceEventLog::filePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
                   SQLITE_OK);
+        sqlite3_stmt* q = nullptr;
+        EXPECT_EQ(
+            sqlite3_prepare_v2(db, "SELECT service, name, detail FROM events ORDER BY id", -1, &q, nullptr),
+            SQLITE_OK);
         while (q && sqlite3_step(q) == SQLITE_ROW) {
             EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)), "adMediation");
             out.push_back({reinterpret_cast<const char*>(sqlite3_column_text(q, 1)),
@@ -178,9 +180,8 @@ TEST_F(AdMediationTest, UnusableEventLogIsReportedOnceAndLeftAlone) {
 TEST_F(AdMediationTest, FailingListenerIsLoggedAndTheOthersStillHear) {
     World world;
     bool second = false;
-    AdMediationService::addInitializedListener([](const AdMediationConfiguration&) {
-        throw std::runtime_error("listener broke");
-    });
+    AdMediationService::addInitializedListener(
+        [](const AdMediationConfiguration&) { throw std::runtime_error("listener broke"); });
     AdMediationService::addInitializedListener([&](const AdMediationConfiguration&) { second = true; });
     AdMediationService::initializeSdk();
     for (int i = 0; i < 4; ++i) world.runFrame(kFrame);
