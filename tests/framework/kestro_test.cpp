@@ -36,7 +36,7 @@ class ConsentProbe : public platform::Behaviour {
     void awake() override { sawConsent = Kestro::hasConsent; }
 };
 
-struct ModuleSpec {
+struct ModuleSetup {
     std::string name;
     Mode mode;
     float reportDelay = 0;
@@ -47,7 +47,7 @@ struct HostSetup {
     bool skipUsingSplashScene = false;
     bool skipAutoLoadNextScene = false;
     int autoLoadSceneIndex = 1;
-    std::vector<ModuleSpec> modules;
+    std::vector<ModuleSetup> modules;
     bool strayModules = false; // modules on the root and on a grandchild, which are not searched
 };
 
