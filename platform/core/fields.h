@@ -178,6 +178,8 @@ template <class T> FieldRef makeFieldRef(T& f) {
     else if constexpr (std::is_same_v<U, Vec2i>) return {FieldKind::Vec2i, p};
     else if constexpr (std::is_same_v<U, Vec3i>) return {FieldKind::Vec3i, p};
     else if constexpr (std::is_same_v<U, Quat>) return {FieldKind::Quat, p};
+    // Euler angles kept as degrees read and write as the three numbers they hold.
+    else if constexpr (std::is_same_v<U, EulerAngles>) return {FieldKind::Vec3, &static_cast<EulerAngles*>(p)->degrees};
     else if constexpr (std::is_same_v<U, Color>) return {FieldKind::Color, p};
     else if constexpr (std::is_same_v<U, TemplateRef>) return {FieldKind::TemplateRef, p};
     else if constexpr (std::is_enum_v<U>) return {FieldKind::Enum, p, enumInfoFor<U>()};

@@ -1,0 +1,27 @@
+#pragma once
+// Everything the application loads from the asset folder, in one call:
+// settings (and the local override), the template library installed as the
+// template provider, and the build list.
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class TemplateLibrary;
+class World;
+
+struct AssetLocations {
+    std::string assetDir;                  // holds build.json, settings.json, scenes/, templates/
+    std::string dataDir;                   // holds the local settings.json override; may be empty
+    std::vector<std::string> templateDirs; // searched after <assetDir>/templates
+};
+
+// False after one error line (the application exits 3 on bad assets).
+bool loadAssets(World& world, const AssetLocations& where);
+// The library loadAssets installs; it lives as long as the program.
+TemplateLibrary& assetTemplates();
+// --scene FILE: builds a scene file as the first scene (the build list stays
+// as loaded, so later loads by index still work).
+bool loadFirstSceneFromFile(World& world, const std::string& path);
+
+} // namespace platform

@@ -1,0 +1,286 @@
+#include "platform/assets/internal/object_builder.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/assets/template_library.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/layers.h"
+#include "platform/core/world.h"
+
+namespace platform::assets_internal {
+
+namespace {
+
+// Deeper nesting than this is certainly a broken file, and would only eat the stack.
+constexpr int kMaxDepth = 200;
+
+const std::initializer_list<std::string_view> kObjectKeys = {
+    "id", "name", "layer", "tag", "active", "position", "rotation", "scale", "components", "children"};
+const std::initializer_list<std::string_view> kInstanceKeys = {
+    "template", "id",       "name",  "layer",      "tag",      "active",
+    "position", "rotation", "scale", "components", "children", "overrides"};
+const std::initializer_list<std::string_view> kOverrideKeys = {
+    "id", "name", "layer", "tag", "active", "position", "rotation", "scale", "components", "children"};
+
+bool oneOf(std::string_view key, std::initializer_list<std::string_view> keys) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+std::string joinPath(const std::string& parent, const std::string& name) {
+    return parent.empty() ? name : parent + "/" + name;
+}
+
+void checkKeys(const Json& j, std::initializer_list<std::string_view> keys, const std::string& file,
+               const std::string& path) {
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (!oneOf(it.key(), keys)) throw AssetError(file, path, it.key(), "unknown object field");
+}
+
+template <class T>
+T readValue(const Json& j, const std::string& file, const std::string& path, const char* field) {
+    T value{};
+    std::vector<PendingRef> none;
+    try {
+        readField(makeFieldRef(value), j, field, none);
+    } catch (const FieldError& e) {
+        throw AssetError(file, path, e.field, e.message);
+    }
+    return value;
+}
+
+std::string readName(const Json& j, const std::string& file, const std::string& path, const char* field) {
+    auto name = readValue<std::string>(j, file, path, field);
+    if (name.empty() || name.find('/') != std::string::npos)
+        throw AssetError(file, path, field, "a name must be non-empty and may not contain '/'");
+    return name;
+}
+
+} // namespace
+
+Json parseJson(std::string_view text, const std::string& file) {
+    try {
+        return Json::parse(text.begin(), text.end());
+    } catch (const Json::parse_error& e) {
+        int line = 0, column = 0;
+        lineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0, line, column);
+        std::string what = e.what();
+        // Keep the parser's own reason, without its prefix and position.
+        if (auto p = what.find(" - "); p != std::string::npos)
+            what = what.substr(p + 3);
+        else if (auto q = what.find(": "); q != std::string::npos)
+            what = what.substr(q + 2);
+        throw AssetError(file, "-", "-", "malformed JSON: " + what, line, column);
+    }
+}
+
+bool readTextFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    out = std::move(buffer).str();
+    return !in.bad();
+}
+
+void ObjectBuilder::buildScene(const Json& scene, const std::string& file) {
+    if (!scene.is_object())
+        throw AssetError(file, "-", "-", "a scene file holds an object {\"objects\": [...]}");
+    checkKeys(scene, {"objects"}, file, "-");
+    Scope scope{file, {}, {}};
+    auto it = scene.find("objects");
+    if (it != scene.end()) {
+        if (!it->is_array()) throw AssetError(file, "-", "objects", "expected an array of objects");
+        for (const Json& o : *it) buildObject(o, nullptr, scope, "", 0);
+    }
+    resolve(scope);
+}
+
+Object* ObjectBuilder::buildTemplate(std::string_view name, Transform* parent) {
+    return instanceRoot(name, parent, "-", "-", 0);
+}
+
+Object* ObjectBuilder::buildObject(const Json& j, Transform* parent, Scope& scope,
+                                   const std::string& parentPath, int depth) {
+    if (depth > kMaxDepth) throw AssetError(scope.file, parentPath, "children", "objects nested too deep");
+    if (!j.is_object())
+        throw AssetError(scope.file, parentPath, "children", "expected an object, got " + j.dump());
+    std::string name = "Object";
+    if (auto t = j.find("template");
+        t != j.end() && t->is_string() && !t->get_ref<const std::string&>().empty())
+        name = t->get<std::string>(); // an instance is named after its template unless it says otherwise
+    if (auto it = j.find("name"); it != j.end())
+        name = readName(*it, scope.file, joinPath(parentPath, "?"), "name");
+    std::string path = joinPath(parentPath, name);
+    if (j.contains("template")) return buildInstance(j, parent, scope, path, depth);
+
+    checkKeys(j, kObjectKeys, scope.file, path);
+    Object* o = world_.createObject(name, parent);
+    applyObjectFields(*o, j, scope, path);
+    if (auto it = j.find("components"); it != j.end()) applyComponents(*o, *it, scope, path, false);
+    if (auto it = j.find("children"); it != j.end()) addChildren(*o, *it, scope, path, depth);
+    return o;
+}
+
+Object* ObjectBuilder::instanceRoot(std::string_view name, Transform* parent, const std::string& file,
+                                    const std::string& path, int depth) {
+    if (!templates_)
+        throw AssetError(file, path, "template", "no template named \"" + std::string(name) + "\"");
+    if (std::find(templateStack_.begin(), templateStack_.end(), name) != templateStack_.end()) {
+        std::string chain;
+        for (auto& t : templateStack_) chain += t + " -> ";
+        throw AssetError(file, path, "template", "cycle of template instances: " + chain + std::string(name));
+    }
+    std::string templateFile;
+    const Json* body = TemplateAccess::find(*templates_, name, templateFile);
+    if (!body) throw AssetError(file, path, "template", "no template named \"" + std::string(name) + "\"");
+
+    templateStack_.emplace_back(name);
+    Scope inner{templateFile, {}, {}};
+    Object* root = buildObject(*body, parent, inner, "", depth + 1);
+    resolve(inner);
+    templateStack_.pop_back();
+    return root;
+}
+
+Object* ObjectBuilder::buildInstance(const Json& j, Transform* parent, Scope& scope, const std::string& path,
+                                     int depth) {
+    checkKeys(j, kInstanceKeys, scope.file, path);
+    auto name = readValue<std::string>(j["template"], scope.file, path, "template");
+    Object* root = instanceRoot(name, parent, scope.file, path, depth);
+    // The instance's own values win over the template's.
+    applyObjectFields(*root, j, scope, path);
+    if (auto it = j.find("components"); it != j.end()) applyComponents(*root, *it, scope, path, true);
+    if (auto it = j.find("overrides"); it != j.end()) applyOverrides(*root, *it, scope, path, depth);
+    if (auto it = j.find("children"); it != j.end()) addChildren(*root, *it, scope, path, depth);
+    return root;
+}
+
+void ObjectBuilder::applyObjectFields(Object& o, const Json& j, Scope& scope, const std::string& path) {
+    const std::string& file = scope.file;
+    if (auto it = j.find("name"); it != j.end()) o.setName(readName(*it, file, path, "name"));
+    if (auto it = j.find("id"); it != j.end()) {
+        auto id = readValue<std::string>(*it, file, path, "id");
+        if (id.empty() || id.find('/') != std::string::npos)
+            throw AssetError(file, path, "id", "an id must be non-empty and may not contain '/'");
+        if (!scope.ids.emplace(id, &o).second)
+            throw AssetError(file, path, "id", "duplicate object id \"" + id + "\"");
+    }
+    if (auto it = j.find("layer"); it != j.end()) {
+        auto layer = readValue<std::string>(*it, file, path, "layer");
+        int index = layerFromName(layer);
+        if (index < 0) throw AssetError(file, path, "layer", "unknown layer \"" + layer + "\"");
+        o.setLayer(index);
+    }
+    if (auto it = j.find("tag"); it != j.end()) o.setTag(readValue<std::string>(*it, file, path, "tag"));
+    if (auto it = j.find("position"); it != j.end())
+        o.transform().setLocalPosition(readValue<Vec3>(*it, file, path, "position"));
+    if (auto it = j.find("rotation"); it != j.end())
+        o.transform().setLocalRotation(readValue<Quat>(*it, file, path, "rotation"));
+    if (auto it = j.find("scale"); it != j.end())
+        o.transform().setLocalScale(readValue<Vec3>(*it, file, path, "scale"));
+    if (auto it = j.find("active"); it != j.end()) o.setActive(readValue<bool>(*it, file, path, "active"));
+}
+
+void ObjectBuilder::applyComponents(Object& o, const Json& list, Scope& scope, const std::string& path,
+                                    bool mergeByType) {
+    if (!list.is_array()) throw AssetError(scope.file, path, "components", "expected an array of components");
+    std::unordered_map<std::string, int> seen; // occurrences of each type so far, for merging
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Json& entry = list[i];
+        std::string where = "components[" + std::to_string(i) + "]";
+        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
+            throw AssetError(scope.file, path, where, "expected {\"type\": \"ComponentName\", ...fields}");
+        std::string type = entry["type"].get<std::string>();
+        Component* target = nullptr;
+        if (mergeByType) {
+            // The n-th entry of a type changes the n-th component of that type, if the template has one.
+            int wanted = seen[type]++;
+            for (auto& c : o.components())
+                if (c->typeName() == type && wanted-- == 0) {
+                    target = c.get();
+                    break;
+                }
+        }
+        if (!target) {
+            auto made = ComponentRegistry::create(type);
+            if (!made) throw AssetError(scope.file, path, where, "unknown component type \"" + type + "\"");
+            target = o.addComponent(std::move(made));
+        }
+        std::size_t firstRef = scope.refs.size();
+        try {
+            readFields([&](FieldVisitor& v) { target->visitFields(v); }, entry, type + ".", scope.refs,
+                       {"type"});
+        } catch (const FieldError& e) {
+            throw AssetError(scope.file, path, e.field, e.message);
+        }
+        for (std::size_t r = firstRef; r < scope.refs.size(); ++r) scope.refs[r].objectPath = path;
+    }
+}
+
+void ObjectBuilder::addChildren(Object& o, const Json& list, Scope& scope, const std::string& path,
+                                int depth) {
+    if (!list.is_array()) throw AssetError(scope.file, path, "children", "expected an array of objects");
+    for (const Json& child : list) buildObject(child, &o.transform(), scope, path, depth + 1);
+}
+
+void ObjectBuilder::applyOverrides(Object& root, const Json& overrides, Scope& scope, const std::string& path,
+                                   int depth) {
+    if (!overrides.is_object())
+        throw AssetError(scope.file, path, "overrides", "expected {\"Child/Path\": {...}, ...}");
+    for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+        std::string childPath = joinPath(path, it.key());
+        Transform* t = it.key().empty() ? nullptr : root.transform().find(it.key());
+        if (!t)
+            throw AssetError(scope.file, path, "overrides", "no child \"" + it.key() + "\" in the template");
+        const Json& j = it.value();
+        if (!j.is_object()) throw AssetError(scope.file, childPath, "overrides", "expected an object");
+        checkKeys(j, kOverrideKeys, scope.file, childPath);
+        Object& o = t->object();
+        applyObjectFields(o, j, scope, childPath);
+        if (auto c = j.find("components"); c != j.end()) applyComponents(o, *c, scope, childPath, true);
+        if (auto c = j.find("children"); c != j.end()) addChildren(o, *c, scope, childPath, depth + 1);
+    }
+}
+
+void ObjectBuilder::resolve(Scope& scope) {
+    for (PendingRef& r : scope.refs) {
+        std::string_view target = r.target;
+        auto slash = target.find('/');
+        std::string head(target.substr(0, slash));
+        auto it = scope.ids.find(head);
+        if (it == scope.ids.end())
+            throw AssetError(scope.file, r.objectPath, r.fieldPath,
+                             "reference to nothing: no object with id \"" + head + "\"");
+        Object* o = it->second;
+        if (slash != std::string_view::npos) {
+            Transform* t = o->transform().find(target.substr(slash + 1));
+            if (!t)
+                throw AssetError(scope.file, r.objectPath, r.fieldPath,
+                                 "reference to nothing: no object \"" + r.target + "\"");
+            o = &t->object();
+        }
+        if (r.field.kind == FieldKind::ObjectRef) {
+            *static_cast<Ref<Object>*>(r.field.ptr) = Ref<Object>(o);
+            continue;
+        }
+        const ComponentRefOps& ops = *r.field.componentOps;
+        Component* found = nullptr;
+        for (auto& c : o->components())
+            if (ops.accepts(c.get())) {
+                found = c.get();
+                break;
+            }
+        if (!found) {
+            std::string type(ComponentRegistry::nameOf(*ops.type));
+            throw AssetError(scope.file, r.objectPath, r.fieldPath,
+                             "reference to nothing: object \"" + r.target + "\" has no component" +
+                                 (type.empty() ? " of the field's type" : " " + type));
+        }
+        ops.set(r.field.ptr, found);
+    }
+    scope.refs.clear();
+}
+
+} // namespace platform::assets_internal

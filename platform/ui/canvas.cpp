@@ -1,0 +1,61 @@
+#include "platform/ui/canvas.h"
+
+#include <cmath>
+
+#include "platform/core/object.h"
+#include "platform/ui/camera.h"
+#include "platform/ui/screen.h"
+
+namespace platform {
+
+void Canvas::visitFields(FieldVisitor& v) {
+    Behaviour::visitFields(v);
+    v("mode", mode);
+    v("referenceResolution", referenceResolution);
+    v("matchWidthOrHeight", matchWidthOrHeight);
+    v("sortOrder", sortOrder);
+    v("worldSize", worldSize);
+}
+
+float Canvas::scaleFactor() const {
+    if (mode == CanvasMode::WorldSpace) return 1;
+    float rw = referenceResolution.x > 0 ? referenceResolution.x : 1;
+    float rh = referenceResolution.y > 0 ? referenceResolution.y : 1;
+    float byWidth = std::log2(float(Screen::width()) / rw);
+    float byHeight = std::log2(float(Screen::height()) / rh);
+    float m = clamp01(matchWidthOrHeight);
+    return std::exp2(byWidth + (byHeight - byWidth) * m);
+}
+
+UiRect Canvas::area() const {
+    if (mode == CanvasMode::WorldSpace) return {-worldSize * 0.5f, worldSize};
+    float s = scaleFactor();
+    return {{0, 0}, {float(Screen::width()) / s, float(Screen::height()) / s}};
+}
+
+Vec2 Canvas::canvasToScreen(Vec2 p) const { return p * scaleFactor(); }
+Vec2 Canvas::screenToCanvas(Vec2 p) const { return p / scaleFactor(); }
+
+Vec3 Canvas::canvasToWorld(Vec2 p) const { return transform().transformPoint({p.x, p.y, 0}); }
+
+std::array<Vec3, 4> Canvas::worldCorners(const UiRect& r) const {
+    Vec2 lo = r.min, hi = r.max();
+    return {canvasToWorld(lo), canvasToWorld({lo.x, hi.y}), canvasToWorld(hi), canvasToWorld({hi.x, lo.y})};
+}
+
+bool Canvas::screenToCanvasPlane(Vec2 screenPoint, Vec2& out) const {
+    Camera* cam = Camera::main(object().world());
+    if (!cam) return false;
+    Ray ray = cam->screenPointToRay(screenPoint);
+    Transform& tr = transform();
+    Vec3 o = tr.inverseTransformPoint(ray.origin);
+    Vec3 d = tr.inverseTransformPoint(ray.origin + ray.direction) - o;
+    if (std::abs(d.z) < 1e-9f) return false;
+    float t = -o.z / d.z;
+    if (t < 0) return false;
+    Vec3 hit = o + d * t;
+    out = {hit.x, hit.y};
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,23 @@
+#include "platform/ui/register_ui.h"
+
+#include "platform/core/component_registry.h"
+#include "platform/ui/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+
+namespace platform {
+
+void registerUiComponents() {
+    ComponentRegistry::add<Camera>("Camera");
+    ComponentRegistry::add<Canvas>("Canvas");
+    ComponentRegistry::add<RectTransform>("RectTransform");
+    ComponentRegistry::add<Label>("Text"); // an alias; the name it reports is "Label"
+    ComponentRegistry::add<Label>("Label");
+    ComponentRegistry::add<Image>("Image");
+    ComponentRegistry::add<Button>("Button");
+    ComponentRegistry::add<Toggle>("Toggle");
+}
+
+} // namespace platform

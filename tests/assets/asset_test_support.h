@@ -1,0 +1,44 @@
+#pragma once
+// A fresh World, the fixture components, and the console captured quietly.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fixture_components.h"
+#include "platform/core/console.h"
+#include "platform/core/world.h"
+
+namespace fixtures {
+
+class AssetTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        registerFixtureComponents();
+        Lifecycle::reset();
+        Console::setEchoToStderr(false);
+        Console::startCapture();
+        Console::clearCaptured();
+    }
+    void TearDown() override {
+        Console::stopCapture();
+        Console::setEchoToStderr(true);
+    }
+    std::vector<std::string> errors() const {
+        std::vector<std::string> out;
+        for (auto& l : Console::captured())
+            if (l.level == LogLevel::Error) out.push_back(l.text);
+        return out;
+    }
+    std::vector<std::string> warnings() const {
+        std::vector<std::string> out;
+        for (auto& l : Console::captured())
+            if (l.level == LogLevel::Warning) out.push_back(l.text);
+        return out;
+    }
+    static std::string fixtureDir() { return ASSET_FIXTURES; }
+
+    World world;
+};
+
+} // namespace fixtures
