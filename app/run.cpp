@@ -5,6 +5,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/setup.h"
+#include "framework/startup.h"
+#include "platform/assets/asset_directory.h"
+#include "platform/assets/inspect.h"
+#include "platform/assets/settings_loader.h"
 #include "platform/core/application.h"
 #include "platform/core/console.h"
 #include "platform/core/random.h"
@@ -50,9 +55,26 @@ int run(const Options& options) {
 
     platform::Application::setHeadless(true);
     platform::World world;
-    long frames = options.frames.value_or(1);
-    for (long i = 0; i < frames; ++i) world.runFrame(options.dt);
+    registerAllComponents();
+    std::string assetDir = options.assetDir.empty() ? defaultAssetDirectory() : options.assetDir;
+    if (!platform::loadAssets(world, {assetDir, platform::dataDirectory(), {}})) return kExitBadAssets;
+    platform::applyTimeSettings(world.clock());
+    KestroSDK::installStartup(world);
+    bool loaded = options.scene.empty() ? world.loadFirstScene(0)
+                                        : platform::loadFirstSceneFromFile(world, options.scene);
+    if (!loaded) return kExitBadAssets;
 
+    long frames = options.frames.value_or(-1);
+    for (long i = 0; frames < 0 || i < frames; ++i) {
+        world.runFrame(options.dt);
+        if (platform::Application::quitRequested()) break;
+    }
+
+    if (!options.inspect.empty()) {
+        std::string dump = platform::inspectObject(world, options.inspect);
+        if (dump.empty()) return kExitBadFlags;
+        std::fputs(dump.c_str(), stdout);
+    }
     if (options.dumpStore) std::fputs(platform::formatStoreDump(store).c_str(), stdout);
     store.close();
     return kExitOk;
