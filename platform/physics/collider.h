@@ -15,7 +15,7 @@ class Rigidbody;
 namespace physics_detail {
 struct ColliderSlot;
 struct Engine;
-}
+} // namespace physics_detail
 
 // A collider's volume in world units (scale applied), relative to its own pose.
 struct ColliderShape {
@@ -29,7 +29,7 @@ struct ColliderShape {
 };
 
 class Collider : public Behaviour {
-public:
+  public:
     Collider();
     ~Collider() override;
 
@@ -53,7 +53,7 @@ public:
     // The volume for a given world scale (of the object's transform).
     virtual ColliderShape shapeFor(Vec3 scale) const = 0;
 
-private:
+  private:
     friend struct physics_detail::Engine;
     friend class PhysicsWorld;
     std::uint64_t serial_;
@@ -61,21 +61,21 @@ private:
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     Vec3 size{1, 1, 1};
     void visitFields(FieldVisitor& v) override;
     ColliderShape shapeFor(Vec3 scale) const override;
 };
 
 class SphereCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
     void visitFields(FieldVisitor& v) override;
     ColliderShape shapeFor(Vec3 scale) const override;
 };
 
 class CapsuleCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
     float height = 2;
     int direction = 1; // 0 = X, 1 = Y, 2 = Z

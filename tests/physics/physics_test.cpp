@@ -33,7 +33,7 @@ struct Recorder : Behaviour {
 };
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Settings::global().reset();
         registerPhysicsComponents();
@@ -108,7 +108,8 @@ TEST_F(PhysicsTest, TriggerReportsEnterOnceStayEveryStepExitOnce) {
 
 TEST_F(PhysicsTest, LeavingPhysicsWhileTouchingReportsNoExit) {
     enum class Leave { DisableCollider, DeactivateObject, DestroyObject, DestroyCollider };
-    for (Leave how : {Leave::DisableCollider, Leave::DeactivateObject, Leave::DestroyObject, Leave::DestroyCollider}) {
+    for (Leave how :
+         {Leave::DisableCollider, Leave::DeactivateObject, Leave::DestroyObject, Leave::DestroyCollider}) {
         world = std::make_unique<World>();
         log.clear();
         Object* zone = make("zone", {0, 0, 0});
@@ -119,10 +120,18 @@ TEST_F(PhysicsTest, LeavingPhysicsWhileTouchingReportsNoExit) {
         step();
         ASSERT_EQ(count("zone trigger-enter troop"), 1);
         switch (how) {
-        case Leave::DisableCollider: c->setEnabled(false); break;
-        case Leave::DeactivateObject: troop->setActive(false); break;
-        case Leave::DestroyObject: world->destroy(troop); break;
-        case Leave::DestroyCollider: world->destroy(c); break;
+        case Leave::DisableCollider:
+            c->setEnabled(false);
+            break;
+        case Leave::DeactivateObject:
+            troop->setActive(false);
+            break;
+        case Leave::DestroyObject:
+            world->destroy(troop);
+            break;
+        case Leave::DestroyCollider:
+            world->destroy(c);
+            break;
         }
         step(3);
         EXPECT_EQ(count("zone trigger-exit troop"), 0) << int(how);
@@ -173,6 +182,35 @@ TEST_F(PhysicsTest, ReportsReachTheBodyObjectAndTeleportsReportAtOnce) {
     EXPECT_EQ(count("feet trigger-enter zone"), 1);
     EXPECT_EQ(count("troop trigger-enter zone"), 1);
     EXPECT_NEAR(troop->transform().position().x, 0, 1e-5);
+}
+
+TEST_F(PhysicsTest, ABodysSeveralCollidersEachReportAsThemselves) {
+    Object* troop = make("troop", {0, 0, 0});
+    box(troop);
+    Rigidbody* rb = body(troop, true);
+    Object* arm = make("arm", {2, 0, 0});
+    arm->transform().setParent(&troop->transform());
+    arm->addComponent<SphereCollider>()->radius = 0.25f;
+    Object* zone = make("zone", {2, 0, 3});
+    box(zone, {1, 1, 1}, true);
+    Object* wall = make("wall", {0, 0, 3});
+    box(wall, {1, 1, 1});
+    for (int i = 0; i < 30; ++i) {
+        rb->movePosition(troop->transform().position() + Vec3(0, 0, 0.1f));
+        step();
+    }
+    EXPECT_EQ(count("zone trigger-enter arm"), 1);
+    EXPECT_EQ(count("zone trigger-enter troop"), 0);
+    EXPECT_EQ(count("troop trigger-enter zone"), 1); // the body's object hears its arm's reports
+    EXPECT_EQ(count("wall collision-enter troop"), 1);
+    EXPECT_EQ(count("wall collision-enter arm"), 0);
+    // A ray from the side (past the zone it stands in) meets the arm, not the body's box behind it.
+    RaycastHit hit;
+    Vec3 armAt = arm->transform().position();
+    ASSERT_TRUE(
+        physics().raycast({armAt + Vec3(3, 0, 0), {-1, 0, 0}}, kUnlimitedDistance, hit, kAllLayers, false));
+    EXPECT_EQ(hit.collider->object().name(), "arm");
+    EXPECT_NEAR(hit.distance, 2.75f, 1e-3);
 }
 
 TEST_F(PhysicsTest, ConstantForceReachesTheSpeedForceMassAndDragGive) {
@@ -259,7 +297,8 @@ TEST_F(PhysicsTest, BodyComesToRestOnGroundWithOneEnterAndMoveRotationTurnsFroze
 TEST_F(PhysicsTest, OverlapSphere) {
     Object* pair = make("pair", {0, 0, 0});
     box(pair);
-    pair->addComponent<SphereCollider>();
+    pair->addComponent<SphereCollider>()->center = {0, 0.2f, 0};
+    body(pair); // both colliders move with one body
     Object* zone = make("zone", {1, 0, 0}, "resource");
     box(zone, {1, 1, 1}, true);
     Object* far = make("far", {10, 0, 0});
@@ -269,7 +308,8 @@ TEST_F(PhysicsTest, OverlapSphere) {
         for (Collider* c : cs) s += c->object().name() + "/" + std::string(c->typeName()) + " ";
         return s;
     };
-    EXPECT_EQ(names(physics().overlapSphere({0, 0, 0}, 1)), "pair/BoxCollider pair/SphereCollider zone/BoxCollider ");
+    EXPECT_EQ(names(physics().overlapSphere({0, 0, 0}, 1)),
+              "pair/BoxCollider pair/SphereCollider zone/BoxCollider ");
     EXPECT_EQ(names(physics().overlapSphere({0, 0, 0}, 1, ~layerMask({"resource"}))),
               "pair/BoxCollider pair/SphereCollider ");
     // A static collider follows its transform before a query, without a step.
@@ -353,8 +393,9 @@ TEST_F(PhysicsTest, SameSeedGivesSamePosesAndReports) {
         box(ground, {30, 1, 30});
         std::vector<Object*> crates;
         for (int i = 0; i < 20; ++i) {
-            Object* o = make(("crate" + std::to_string(i)).c_str(),
-                             {Random::range(-2.0f, 2.0f), Random::range(1.0f, 6.0f), Random::range(-2.0f, 2.0f)});
+            Object* o =
+                make(("crate" + std::to_string(i)).c_str(),
+                     {Random::range(-2.0f, 2.0f), Random::range(1.0f, 6.0f), Random::range(-2.0f, 2.0f)});
             o->addComponent<SphereCollider>()->radius = Random::range(0.3f, 0.6f);
             body(o)->useGravity = true;
             crates.push_back(o);
