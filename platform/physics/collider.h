@@ -3,6 +3,8 @@
 // with a Rigidbody on its object or a parent moves with that body; one without
 // is static and follows its transform. Colliders enter physics when enabled
 // and leave it when disabled, deactivated or destroyed (reporting no exits).
+// A zero scale on any axis takes a collider out of contacts and queries in the
+// same way (no exit); it comes back, with a fresh enter, when scaled again.
 #include <cstdint>
 
 #include "platform/core/component.h"

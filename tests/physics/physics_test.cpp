@@ -107,9 +107,9 @@ TEST_F(PhysicsTest, TriggerReportsEnterOnceStayEveryStepExitOnce) {
 }
 
 TEST_F(PhysicsTest, LeavingPhysicsWhileTouchingReportsNoExit) {
-    enum class Leave { DisableCollider, DeactivateObject, DestroyObject, DestroyCollider };
-    for (Leave how :
-         {Leave::DisableCollider, Leave::DeactivateObject, Leave::DestroyObject, Leave::DestroyCollider}) {
+    enum class Leave { DisableCollider, DeactivateObject, DestroyObject, DestroyCollider, ZeroScale };
+    for (Leave how : {Leave::DisableCollider, Leave::DeactivateObject, Leave::DestroyObject,
+                      Leave::DestroyCollider, Leave::ZeroScale}) {
         world = std::make_unique<World>();
         log.clear();
         Object* zone = make("zone", {0, 0, 0});
@@ -132,12 +132,16 @@ TEST_F(PhysicsTest, LeavingPhysicsWhileTouchingReportsNoExit) {
         case Leave::DestroyCollider:
             world->destroy(c);
             break;
+        case Leave::ZeroScale:
+            troop->transform().setLocalScale({0, 0, 0});
+            break;
         }
         step(3);
         EXPECT_EQ(count("zone trigger-exit troop"), 0) << int(how);
         EXPECT_EQ(count("troop trigger-exit zone"), 0) << int(how);
-        if (how == Leave::DisableCollider) {
+        if (how == Leave::DisableCollider || how == Leave::ZeroScale) {
             c->setEnabled(true);
+            troop->transform().setLocalScale({1, 1, 1});
             step();
             EXPECT_EQ(count("zone trigger-enter troop"), 2); // back in: a fresh enter
         }
