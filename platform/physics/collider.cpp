@@ -18,8 +18,7 @@ Collider::Collider() : serial_(gNextSerial++) {}
 Collider::~Collider() {
     // Normally gone already (onDisable); a collider freed without handlers still leaves physics.
     if (slot_)
-        if (auto* p = World::currentOrNull() ? World::current().findSystem<PhysicsWorld>() : nullptr)
-            p->removeCollider(*this);
+        if (auto* p = world().findSystem<PhysicsWorld>()) p->removeCollider(*this);
 }
 
 void Collider::visitFields(FieldVisitor& v) {

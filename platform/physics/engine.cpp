@@ -71,12 +71,15 @@ constexpr int kTriggerBit = 1 << 9;
 constexpr int kOwnedBit = 1 << 10; // a collider object that moves with a body (its triggers)
 constexpr int kOursBit = 1 << 11;
 
+int layerBits(int layer) {
+    return layer >= 0 && layer < kLayerCount ? layer : 0;
+}
+
 int filterGroup(const ColliderSlot& s) {
-    return (s.layer & kLayerBits) | kOursBit | (s.body ? kOwnedBit : kStaticBit) |
-           (s.trigger ? kTriggerBit : 0);
+    return layerBits(s.layer) | kOursBit | (s.body ? kOwnedBit : kStaticBit) | (s.trigger ? kTriggerBit : 0);
 }
 int filterGroup(const BodySlot& b) {
-    return (b.layer & kLayerBits) | kOursBit;
+    return layerBits(b.layer) | kOursBit;
 }
 
 BodySlot* bodyOf(const btBroadphaseProxy* p) {
@@ -729,6 +732,7 @@ bool Engine::raycast(const Ray& ray, float maxDistance, RaycastHit& hit, LayerMa
     btVector3 lo, hi;
     broadphase->getBroadphaseAabb(lo, hi);
     float length = std::min(maxDistance, reachThrough(from, lo, hi));
+    if (!(length > 0)) return false;
     btVector3 to = from + toBt(dir) * length;
 
     struct Callback : btCollisionWorld::RayResultCallback {
@@ -776,6 +780,7 @@ bool Engine::raycastOne(const Collider& c, const Ray& ray, float maxDistance, Ra
     s->btShape->getAabb(pose, lo, hi);
     btVector3 from = toBt(ray.origin);
     float length = std::min(maxDistance, reachThrough(from, lo, hi));
+    if (!(length > 0)) return false;
     btVector3 to = from + toBt(dir) * length;
     const btCollisionObject* owner =
         s->body && !s->trigger ? static_cast<const btCollisionObject*>(s->body->body.get()) : s->object.get();

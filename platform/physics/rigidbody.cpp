@@ -12,8 +12,7 @@ using physics_detail::toBt;
 
 Rigidbody::~Rigidbody() {
     if (slot_)
-        if (auto* p = World::currentOrNull() ? World::current().findSystem<PhysicsWorld>() : nullptr)
-            p->removeBody(*this);
+        if (auto* p = world().findSystem<PhysicsWorld>()) p->removeBody(*this);
 }
 
 void Rigidbody::visitFields(FieldVisitor& v) {
