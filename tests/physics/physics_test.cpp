@@ -242,6 +242,11 @@ TEST_F(PhysicsTest, ConstantForceReachesTheSpeedForceMassAndDragGive) {
     }
     EXPECT_EQ(rb->velocity(), Vec3(0));
     EXPECT_EQ(troop->transform().position(), at);
+
+    rb->isKinematic = false; // forces work again
+    rb->addForce({10, 0, 0}, ForceMode::VelocityChange);
+    step();
+    EXPECT_GT(rb->velocity().x, 5);
 }
 
 TEST_F(PhysicsTest, GravityAndImpulseModes) {
@@ -419,14 +424,35 @@ TEST_F(PhysicsTest, SameSeedGivesSamePosesAndReports) {
     EXPECT_FALSE(first.second.empty());
 }
 
-TEST_F(PhysicsTest, BadSettingsGiveOneLineAndDefaults) {
-    Settings::global().set("physics.gravity", SettingValue::ofString("down"));
-    Console::startCapture();
-    Console::clearCaptured();
-    EXPECT_EQ(physics().gravity(), Vec3(0, -9.81f, 0));
-    Console::stopCapture();
-    ASSERT_EQ(Console::captured().size(), 1u);
-    EXPECT_EQ(Console::captured()[0].level, LogLevel::Error);
+TEST_F(PhysicsTest, GravityFromSettings) {
+    auto numbers = [](std::vector<double> xs) {
+        SettingValue v;
+        v.kind = SettingValue::Kind::List;
+        for (double x : xs) v.list.push_back(SettingValue::ofNumber(x));
+        return v;
+    };
+    struct Case {
+        SettingValue value;
+        Vec3 gravity;
+        std::size_t errors;
+    };
+    for (const Case& c : {Case{numbers({0, -2, 0}), {0, -2, 0}, 0}, Case{numbers({1, 2}), {0, -9.81f, 0}, 1},
+                          Case{SettingValue::ofString("down"), {0, -9.81f, 0}, 1}}) {
+        world = std::make_unique<World>();
+        Settings::global().set("physics.gravity", c.value);
+        Console::startCapture();
+        Console::clearCaptured();
+        EXPECT_EQ(physics().gravity(), c.gravity);
+        Console::stopCapture();
+        EXPECT_EQ(Console::captured().size(), c.errors);
+    }
+    // The world's gravity moves bodies that use it.
+    Object* ball = make("ball", {0, 0, 0});
+    box(ball);
+    body(ball)->useGravity = true;
+    physics().setGravity({0, -2, 0});
+    step(10);
+    EXPECT_NEAR(ball->getComponent<Rigidbody>()->velocity().y, -2 * 10 * kStep, 1e-4);
 }
 
 TEST_F(PhysicsTest, ComponentsAreRegisteredWithTheirFields) {
