@@ -50,7 +50,10 @@ class Rigidbody : public Component {
     // The body's pose (its transform's world pose while it is in physics).
     Vec3 position() const;
     Quat rotation() const;
-    // Physics moves: reach this pose during the next step, colliding on the way.
+    // Physics moves: reach this pose during the next step. A position move collides
+    // on the way; on a dynamic body it holds gravity and drag for that step and
+    // leaves the body's own velocity as it was. A turn sets the rotation directly,
+    // so bodies with frozen rotation still turn.
     void movePosition(Vec3 target);
     void moveRotation(Quat target);
 
