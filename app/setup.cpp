@@ -3,11 +3,13 @@
 #include <cstdlib>
 
 #include "framework/startup.h"
+#include "platform/physics/physics_world.h"
 #include "platform/ui/register_ui.h"
 
 namespace app {
 
 void registerAllComponents() {
+    platform::registerPhysicsComponents();
     platform::registerUiComponents();
     KestroSDK::registerFrameworkComponents();
 }
