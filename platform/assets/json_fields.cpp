@@ -1,5 +1,6 @@
 #include "platform/assets/internal/json_fields.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -12,19 +13,22 @@ namespace platform::assets_internal {
 namespace {
 
 struct NameCollector : FieldVisitor {
-    std::vector<std::string> names;
+    std::vector<std::string_view> names;
     void visit(const char* name, FieldRef) override { names.emplace_back(name); }
 };
 
 struct ReadVisitor : FieldVisitor {
     const Json& values;
-    const std::string& prefix;
+    const FieldPath* parent;
     std::vector<PendingRef>& refs;
-    ReadVisitor(const Json& v, const std::string& p, std::vector<PendingRef>& r)
-        : values(v), prefix(p), refs(r) {}
+    std::size_t matched = 0;
+    ReadVisitor(const Json& v, const FieldPath* p, std::vector<PendingRef>& r)
+        : values(v), parent(p), refs(r) {}
     void visit(const char* name, FieldRef f) override {
         auto it = values.find(name);
-        if (it != values.end()) readField(f, *it, prefix + name, refs);
+        if (it == values.end()) return;
+        ++matched;
+        readField(f, *it, FieldPath{parent, name}, refs);
     }
 };
 
@@ -33,18 +37,18 @@ struct WriteVisitor : FieldVisitor {
     void visit(const char* name, FieldRef f) override { out[name] = writeField(f); }
 };
 
-[[noreturn]] void wrongKind(const std::string& path, const std::string& expected, const Json& got) {
-    throw FieldError{path, "expected " + expected + ", got " + (got.is_null() ? "null" : got.dump())};
+[[noreturn]] void wrongKind(const FieldPath& path, const std::string& expected, const Json& got) {
+    throw FieldError{path.str(), "expected " + expected + ", got " + (got.is_null() ? "null" : got.dump())};
 }
 
-float readFloat(const Json& j, const std::string& path) {
+float readFloat(const Json& j, const FieldPath& path) {
     if (!j.is_number()) wrongKind(path, "a number", j);
     double d = j.get<double>();
     if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) wrongKind(path, "a float", j);
     return float(d);
 }
 
-int readInt(const Json& j, const std::string& path) {
+int readInt(const Json& j, const FieldPath& path) {
     if (j.is_number_integer()) {
         if (j.is_number_unsigned() ? j.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<int>::max())
                                    : (j.get<std::int64_t>() < std::numeric_limits<int>::min() ||
@@ -61,12 +65,12 @@ int readInt(const Json& j, const std::string& path) {
     wrongKind(path, "a whole number", j);
 }
 
-template <int N> void readFloats(const Json& j, const std::string& path, float* out) {
+template <int N> void readFloats(const Json& j, const FieldPath& path, float* out) {
     if (!j.is_array() || j.size() != N) wrongKind(path, "an array of " + std::to_string(N) + " numbers", j);
     for (int i = 0; i < N; ++i) out[i] = readFloat(j[std::size_t(i)], path);
 }
 
-template <int N> void readInts(const Json& j, const std::string& path, int* out) {
+template <int N> void readInts(const Json& j, const FieldPath& path, int* out) {
     if (!j.is_array() || j.size() != N)
         wrongKind(path, "an array of " + std::to_string(N) + " whole numbers", j);
     for (int i = 0; i < N; ++i) out[i] = readInt(j[std::size_t(i)], path);
@@ -79,7 +83,7 @@ int hexDigit(char c) {
     return -1;
 }
 
-Color readColor(const Json& j, const std::string& path) {
+Color readColor(const Json& j, const FieldPath& path) {
     Color c;
     if (j.is_string()) {
         // "#RRGGBB" or "#RRGGBBAA"
@@ -108,25 +112,35 @@ std::string pathOf(const Object* o) {
 
 } // namespace
 
-void readFields(const VisitFn& visit, const Json& values, const std::string& prefix,
+std::string FieldPath::str() const {
+    std::string head = parent ? parent->str() : std::string();
+    if (name.empty()) return head + "[" + std::to_string(index) + "]";
+    return head.empty() ? std::string(name) : head + "." + std::string(name);
+}
+
+void readFields(const VisitFn& visit, const Json& values, const FieldPath* parent,
                 std::vector<PendingRef>& refs, std::initializer_list<std::string_view> reserved) {
-    if (!values.is_object())
-        wrongKind(prefix.empty() ? "-" : prefix.substr(0, prefix.size() - 1), "an object", values);
+    if (!values.is_object()) {
+        if (parent) wrongKind(*parent, "an object", values);
+        throw FieldError{"-", "expected an object, got " + values.dump()};
+    }
+    ReadVisitor reader(values, parent, refs);
+    visit(reader);
+    std::size_t skipped = 0;
+    for (auto r : reserved) skipped += values.contains(r) ? 1 : 0;
+    if (reader.matched + skipped == values.size()) return;
+    // Some key names no field: find it for the error line.
     NameCollector names;
     visit(names);
     for (auto it = values.begin(); it != values.end(); ++it) {
-        bool skip = false;
-        for (auto r : reserved) skip = skip || r == it.key();
-        if (skip) continue;
-        bool known = false;
-        for (auto& n : names.names) known = known || n == it.key();
-        if (!known) throw FieldError{prefix + it.key(), "unknown field"};
+        const std::string& key = it.key();
+        bool known = std::find(reserved.begin(), reserved.end(), key) != reserved.end() ||
+                     std::find(names.names.begin(), names.names.end(), key) != names.names.end();
+        if (!known) throw FieldError{FieldPath{parent, key}.str(), "unknown field"};
     }
-    ReadVisitor reader(values, prefix, refs);
-    visit(reader);
 }
 
-void readField(FieldRef f, const Json& j, const std::string& path, std::vector<PendingRef>& refs) {
+void readField(FieldRef f, const Json& j, const FieldPath& path, std::vector<PendingRef>& refs) {
     switch (f.kind) {
     case FieldKind::Bool:
         if (!j.is_boolean()) wrongKind(path, "true or false", j);
@@ -186,7 +200,7 @@ void readField(FieldRef f, const Json& j, const std::string& path, std::vector<P
         }
         if (!j.is_string() || j.get_ref<const std::string&>().empty())
             wrongKind(path, "an object id (\"id\" or \"id/Child\") or null", j);
-        refs.push_back({f, j.get<std::string>(), path, {}});
+        refs.push_back({f, j.get<std::string>(), path.str(), {}});
         return;
     case FieldKind::TemplateRef:
         if (j.is_null()) {
@@ -201,16 +215,16 @@ void readField(FieldRef f, const Json& j, const std::string& path, std::vector<P
         const ListOps& ops = *f.listOps;
         if (!j.is_array()) wrongKind(path, "an array", j);
         if (!ops.resize(f.ptr, j.size()))
-            throw FieldError{path, "expected exactly " + std::to_string(ops.fixedSize) + " elements, got " +
-                                       std::to_string(j.size())};
+            throw FieldError{path.str(), "expected exactly " + std::to_string(ops.fixedSize) +
+                                             " elements, got " + std::to_string(j.size())};
         for (std::size_t i = 0; i < j.size(); ++i)
-            readField(ops.element(f.ptr, i), j[i], path + "[" + std::to_string(i) + "]", refs);
+            readField(ops.element(f.ptr, i), j[i], FieldPath{&path, {}, i}, refs);
         return;
     }
     case FieldKind::Record: {
         void* rec = f.ptr;
         const RecordOps* ops = f.recordOps;
-        readFields([&](FieldVisitor& v) { ops->visit(rec, v); }, j, path + ".", refs);
+        readFields([&](FieldVisitor& v) { ops->visit(rec, v); }, j, &path, refs);
         return;
     }
     }

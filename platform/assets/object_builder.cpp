@@ -16,14 +16,6 @@ namespace {
 // Deeper nesting than this is certainly a broken file, and would only eat the stack.
 constexpr int kMaxDepth = 200;
 
-const std::initializer_list<std::string_view> kObjectKeys = {
-    "id", "name", "layer", "tag", "active", "position", "rotation", "scale", "components", "children"};
-const std::initializer_list<std::string_view> kInstanceKeys = {
-    "template", "id",       "name",  "layer",      "tag",      "active",
-    "position", "rotation", "scale", "components", "children", "overrides"};
-const std::initializer_list<std::string_view> kOverrideKeys = {
-    "id", "name", "layer", "tag", "active", "position", "rotation", "scale", "components", "children"};
-
 bool oneOf(std::string_view key, std::initializer_list<std::string_view> keys) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
@@ -43,7 +35,7 @@ T readValue(const Json& j, const std::string& file, const std::string& path, con
     T value{};
     std::vector<PendingRef> none;
     try {
-        readField(makeFieldRef(value), j, field, none);
+        readField(makeFieldRef(value), j, FieldPath{nullptr, field}, none);
     } catch (const FieldError& e) {
         throw AssetError(file, path, e.field, e.message);
     }
@@ -115,9 +107,8 @@ Object* ObjectBuilder::buildObject(const Json& j, Transform* parent, Scope& scop
     std::string path = joinPath(parentPath, name);
     if (j.contains("template")) return buildInstance(j, parent, scope, path, depth);
 
-    checkKeys(j, kObjectKeys, scope.file, path);
     Object* o = world_.createObject(name, parent);
-    applyObjectFields(*o, j, scope, path);
+    applyObjectFields(*o, j, scope, path, {"components", "children"});
     if (auto it = j.find("components"); it != j.end()) applyComponents(*o, *it, scope, path, false);
     if (auto it = j.find("children"); it != j.end()) addChildren(*o, *it, scope, path, depth);
     return o;
@@ -146,41 +137,50 @@ Object* ObjectBuilder::instanceRoot(std::string_view name, Transform* parent, co
 
 Object* ObjectBuilder::buildInstance(const Json& j, Transform* parent, Scope& scope, const std::string& path,
                                      int depth) {
-    checkKeys(j, kInstanceKeys, scope.file, path);
     auto name = readValue<std::string>(j["template"], scope.file, path, "template");
     Object* root = instanceRoot(name, parent, scope.file, path, depth);
     // The instance's own values win over the template's.
-    applyObjectFields(*root, j, scope, path);
+    applyObjectFields(*root, j, scope, path, {"template", "components", "children", "overrides"});
     if (auto it = j.find("components"); it != j.end()) applyComponents(*root, *it, scope, path, true);
     if (auto it = j.find("overrides"); it != j.end()) applyOverrides(*root, *it, scope, path, depth);
     if (auto it = j.find("children"); it != j.end()) addChildren(*root, *it, scope, path, depth);
     return root;
 }
 
-void ObjectBuilder::applyObjectFields(Object& o, const Json& j, Scope& scope, const std::string& path) {
+void ObjectBuilder::applyObjectFields(Object& o, const Json& j, Scope& scope, const std::string& path,
+                                      std::initializer_list<std::string_view> keys) {
+    // One pass over the keys: each object key is applied, the caller's own keys are left to it.
     const std::string& file = scope.file;
-    if (auto it = j.find("name"); it != j.end()) o.setName(readName(*it, file, path, "name"));
-    if (auto it = j.find("id"); it != j.end()) {
-        auto id = readValue<std::string>(*it, file, path, "id");
-        if (id.empty() || id.find('/') != std::string::npos)
-            throw AssetError(file, path, "id", "an id must be non-empty and may not contain '/'");
-        if (!scope.ids.emplace(id, &o).second)
-            throw AssetError(file, path, "id", "duplicate object id \"" + id + "\"");
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        const Json& v = it.value();
+        if (key == "name") {
+            o.setName(readName(v, file, path, "name"));
+        } else if (key == "position") {
+            o.transform().setLocalPosition(readValue<Vec3>(v, file, path, "position"));
+        } else if (key == "rotation") {
+            o.transform().setLocalRotation(readValue<Quat>(v, file, path, "rotation"));
+        } else if (key == "scale") {
+            o.transform().setLocalScale(readValue<Vec3>(v, file, path, "scale"));
+        } else if (key == "id") {
+            auto id = readValue<std::string>(v, file, path, "id");
+            if (id.empty() || id.find('/') != std::string::npos)
+                throw AssetError(file, path, "id", "an id must be non-empty and may not contain '/'");
+            if (!scope.ids.emplace(id, &o).second)
+                throw AssetError(file, path, "id", "duplicate object id \"" + id + "\"");
+        } else if (key == "layer") {
+            auto layer = readValue<std::string>(v, file, path, "layer");
+            int index = layerFromName(layer);
+            if (index < 0) throw AssetError(file, path, "layer", "unknown layer \"" + layer + "\"");
+            o.setLayer(index);
+        } else if (key == "tag") {
+            o.setTag(readValue<std::string>(v, file, path, "tag"));
+        } else if (key == "active") {
+            o.setActive(readValue<bool>(v, file, path, "active"));
+        } else if (!oneOf(key, keys)) {
+            throw AssetError(file, path, key, "unknown object field");
+        }
     }
-    if (auto it = j.find("layer"); it != j.end()) {
-        auto layer = readValue<std::string>(*it, file, path, "layer");
-        int index = layerFromName(layer);
-        if (index < 0) throw AssetError(file, path, "layer", "unknown layer \"" + layer + "\"");
-        o.setLayer(index);
-    }
-    if (auto it = j.find("tag"); it != j.end()) o.setTag(readValue<std::string>(*it, file, path, "tag"));
-    if (auto it = j.find("position"); it != j.end())
-        o.transform().setLocalPosition(readValue<Vec3>(*it, file, path, "position"));
-    if (auto it = j.find("rotation"); it != j.end())
-        o.transform().setLocalRotation(readValue<Quat>(*it, file, path, "rotation"));
-    if (auto it = j.find("scale"); it != j.end())
-        o.transform().setLocalScale(readValue<Vec3>(*it, file, path, "scale"));
-    if (auto it = j.find("active"); it != j.end()) o.setActive(readValue<bool>(*it, file, path, "active"));
 }
 
 void ObjectBuilder::applyComponents(Object& o, const Json& list, Scope& scope, const std::string& path,
@@ -189,10 +189,11 @@ void ObjectBuilder::applyComponents(Object& o, const Json& list, Scope& scope, c
     std::unordered_map<std::string, int> seen; // occurrences of each type so far, for merging
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Json& entry = list[i];
-        std::string where = "components[" + std::to_string(i) + "]";
-        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
-            throw AssetError(scope.file, path, where, "expected {\"type\": \"ComponentName\", ...fields}");
-        std::string type = entry["type"].get<std::string>();
+        auto where = [i] { return "components[" + std::to_string(i) + "]"; };
+        auto typeIt = entry.is_object() ? entry.find("type") : entry.end();
+        if (!entry.is_object() || typeIt == entry.end() || !typeIt->is_string())
+            throw AssetError(scope.file, path, where(), "expected {\"type\": \"ComponentName\", ...fields}");
+        const std::string& type = typeIt->get_ref<const std::string&>();
         Component* target = nullptr;
         if (mergeByType) {
             // The n-th entry of a type changes the n-th component of that type, if the template has one.
@@ -205,12 +206,13 @@ void ObjectBuilder::applyComponents(Object& o, const Json& list, Scope& scope, c
         }
         if (!target) {
             auto made = ComponentRegistry::create(type);
-            if (!made) throw AssetError(scope.file, path, where, "unknown component type \"" + type + "\"");
+            if (!made) throw AssetError(scope.file, path, where(), "unknown component type \"" + type + "\"");
             target = o.addComponent(std::move(made));
         }
         std::size_t firstRef = scope.refs.size();
+        const FieldPath typePath{nullptr, type};
         try {
-            readFields([&](FieldVisitor& v) { target->visitFields(v); }, entry, type + ".", scope.refs,
+            readFields([&](FieldVisitor& v) { target->visitFields(v); }, entry, &typePath, scope.refs,
                        {"type"});
         } catch (const FieldError& e) {
             throw AssetError(scope.file, path, e.field, e.message);
@@ -236,9 +238,8 @@ void ObjectBuilder::applyOverrides(Object& root, const Json& overrides, Scope& s
             throw AssetError(scope.file, path, "overrides", "no child \"" + it.key() + "\" in the template");
         const Json& j = it.value();
         if (!j.is_object()) throw AssetError(scope.file, childPath, "overrides", "expected an object");
-        checkKeys(j, kOverrideKeys, scope.file, childPath);
         Object& o = t->object();
-        applyObjectFields(o, j, scope, childPath);
+        applyObjectFields(o, j, scope, childPath, {"components", "children"});
         if (auto c = j.find("components"); c != j.end()) applyComponents(o, *c, scope, childPath, true);
         if (auto c = j.find("children"); c != j.end()) addChildren(o, *c, scope, childPath, depth + 1);
     }

@@ -30,13 +30,21 @@ struct PendingRef {
 
 using VisitFn = std::function<void(FieldVisitor&)>;
 
+// Where a value sits ("Stats.upgrades[2].cost"), as a chain on the stack; the
+// text is only made when an error or a reference needs it.
+struct FieldPath {
+    const FieldPath* parent = nullptr;
+    std::string_view name; // a field name; empty for a list element
+    std::size_t index = 0;
+    std::string str() const;
+};
+
 // Writes the fields named in `values` (every other field keeps its default).
 // A key that names no field, or a value of the wrong kind, throws FieldError.
 // Keys in `reserved` are skipped. References go to `refs`.
-void readFields(const VisitFn& visit, const Json& values, const std::string& prefix,
+void readFields(const VisitFn& visit, const Json& values, const FieldPath* parent,
                 std::vector<PendingRef>& refs, std::initializer_list<std::string_view> reserved = {});
-void readField(FieldRef field, const Json& value, const std::string& fieldPath,
-               std::vector<PendingRef>& refs);
+void readField(FieldRef field, const Json& value, const FieldPath& path, std::vector<PendingRef>& refs);
 
 // Every field as JSON; references are written as the target's object path.
 Json writeFields(const VisitFn& visit);

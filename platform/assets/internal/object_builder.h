@@ -50,7 +50,9 @@ class ObjectBuilder {
     Object* buildInstance(const Json& j, Transform* parent, Scope& scope, const std::string& path, int depth);
     Object* instanceRoot(std::string_view name, Transform* parent, const std::string& file,
                          const std::string& path, int depth);
-    void applyObjectFields(Object& o, const Json& j, Scope& scope, const std::string& path);
+    // Applies the object keys of `j`; `keys` are the other keys the caller handles.
+    void applyObjectFields(Object& o, const Json& j, Scope& scope, const std::string& path,
+                           std::initializer_list<std::string_view> keys);
     void applyComponents(Object& o, const Json& list, Scope& scope, const std::string& path,
                          bool mergeByType);
     void addChildren(Object& o, const Json& list, Scope& scope, const std::string& path, int depth);
