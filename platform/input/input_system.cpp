@@ -106,6 +106,10 @@ void InputSystem::pollInput() {
     ++frame_;
 }
 
+Selectable* InputSystem::pressedControl() const {
+    return primaryPressed_ ? pressedControl_.get() : nullptr;
+}
+
 bool InputSystem::isPointerOverUi() {
     if (overUiFrame_ != frame_) {
         overUiFrame_ = frame_;

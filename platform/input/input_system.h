@@ -43,6 +43,9 @@ class InputSystem : public System {
     // An interface element is under the primary pointer (worked out on first
     // asking in a frame: hit testing walks the canvases).
     bool isPointerOverUi();
+    // The control the primary pointer's current press went to, if any (for
+    // a pressed look).
+    Selectable* pressedControl() const;
     // Frames whose input has been taken so far.
     std::int64_t frameIndex() const { return frame_; }
 
