@@ -65,14 +65,19 @@ void AnimatorsWithTwoBehavioursEach(benchmark::State& state) {
     World world;
     auto c = controller();
     const int count = int(state.range(0));
+    Animator* a = nullptr;
     for (int i = 0; i < count; ++i) {
-        Animator* a = world.createObject("Worker")->addComponent<Animator>();
+        a = world.createObject("Worker")->addComponent<Animator>();
         a->setController(c);
         a->setFloat("WorkSpeed", 1);
         a->setBool("Work", true);
     }
     AnimationSystem& system = world.system<AnimationSystem>();
     system.animate(1.0f / 30); // everyone enters, then moves to Work
+    if (a->currentStateName() != "Work" || a->getBehaviours<StateMachineBehaviour>().size() != 2) {
+        state.SkipWithError("animators are not working with two behaviours");
+        return;
+    }
     for (auto _ : state) system.animate(1.0f / 30);
     state.SetItemsProcessed(state.iterations() * count);
 }
