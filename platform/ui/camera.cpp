@@ -27,13 +27,21 @@ Camera* Camera::main(World& world) {
     return first;
 }
 
-Camera* Camera::main() { return main(World::current()); }
+Camera* Camera::main() {
+    return main(World::current());
+}
 
-float Camera::aspect() const { return float(Screen::width()) / float(Screen::height()); }
+float Camera::aspect() const {
+    return float(Screen::width()) / float(Screen::height());
+}
 
-Vec2 Camera::screenToViewportPoint(Vec2 p) { return {p.x / float(Screen::width()), p.y / float(Screen::height())}; }
+Vec2 Camera::screenToViewportPoint(Vec2 p) {
+    return {p.x / float(Screen::width()), p.y / float(Screen::height())};
+}
 
-Vec2 Camera::viewportToScreenPoint(Vec2 p) { return {p.x * float(Screen::width()), p.y * float(Screen::height())}; }
+Vec2 Camera::viewportToScreenPoint(Vec2 p) {
+    return {p.x * float(Screen::width()), p.y * float(Screen::height())};
+}
 
 Ray Camera::viewportPointToRay(Vec2 vp) const {
     const float t = std::tan(glm::radians(fieldOfView) * 0.5f);
@@ -44,7 +52,9 @@ Ray Camera::viewportPointToRay(Vec2 vp) const {
     return {tr.position() + tr.rotation() * (local * nearClip), dir};
 }
 
-Ray Camera::screenPointToRay(Vec2 sp) const { return viewportPointToRay(screenToViewportPoint(sp)); }
+Ray Camera::screenPointToRay(Vec2 sp) const {
+    return viewportPointToRay(screenToViewportPoint(sp));
+}
 
 Vec3 Camera::worldToViewportPoint(Vec3 world) const {
     Transform& tr = transform();

@@ -33,10 +33,16 @@ UiRect Canvas::area() const {
     return {{0, 0}, {float(Screen::width()) / s, float(Screen::height()) / s}};
 }
 
-Vec2 Canvas::canvasToScreen(Vec2 p) const { return p * scaleFactor(); }
-Vec2 Canvas::screenToCanvas(Vec2 p) const { return p / scaleFactor(); }
+Vec2 Canvas::canvasToScreen(Vec2 p) const {
+    return p * scaleFactor();
+}
+Vec2 Canvas::screenToCanvas(Vec2 p) const {
+    return p / scaleFactor();
+}
 
-Vec3 Canvas::canvasToWorld(Vec2 p) const { return transform().transformPoint({p.x, p.y, 0}); }
+Vec3 Canvas::canvasToWorld(Vec2 p) const {
+    return transform().transformPoint({p.x, p.y, 0});
+}
 
 std::array<Vec3, 4> Canvas::worldCorners(const UiRect& r) const {
     Vec2 lo = r.min, hi = r.max();

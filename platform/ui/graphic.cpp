@@ -24,6 +24,8 @@ void Image::visitFields(FieldVisitor& v) {
     fillAmount_ = clamp01(fillAmount_);
 }
 
-void Image::setFillAmount(float amount) { fillAmount_ = clamp01(amount); }
+void Image::setFillAmount(float amount) {
+    fillAmount_ = clamp01(amount);
+}
 
 } // namespace platform

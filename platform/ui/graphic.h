@@ -9,20 +9,26 @@
 namespace platform {
 
 class Graphic : public Behaviour {
-public:
+  public:
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;
     void visitFields(FieldVisitor& v) override;
 };
 
 enum class TextAlignment {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 class Label : public Graphic {
-public:
+  public:
     std::string text;
     float fontSize = 36; // canvas units
     TextAlignment alignment = TextAlignment::MiddleCenter;
@@ -36,7 +42,7 @@ enum class ImageType { Simple, Filled };
 enum class FillDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom, Radial };
 
 class Image : public Graphic {
-public:
+  public:
     std::string sprite; // empty: a plain rectangle of the colour
     ImageType type = ImageType::Simple;
     FillDirection fillDirection = FillDirection::LeftToRight;
@@ -46,7 +52,7 @@ public:
     // Kept within 0..1.
     void setFillAmount(float amount);
 
-private:
+  private:
     float fillAmount_ = 1;
 };
 

@@ -22,7 +22,9 @@ UiRect RectTransform::rectIn(const UiRect& parent) const {
     return {pivotPoint - size * pivot, size};
 }
 
-Canvas* RectTransform::canvas() const { return object().getComponentInParent<Canvas>(); }
+Canvas* RectTransform::canvas() const {
+    return object().getComponentInParent<Canvas>();
+}
 
 UiRect RectTransform::canvasRect() const {
     if (Canvas* own = object().getComponent<Canvas>()) return own->area();

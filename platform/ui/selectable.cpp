@@ -12,7 +12,8 @@ void Selectable::visitFields(FieldVisitor& v) {
 void Selectable::runPersistentCalls(const std::vector<PersistentCall>& calls, const UiArgument& dynamic) {
     // Copied: a handler may change this control's list (a scene reload, say).
     auto copy = calls;
-    std::string context = object().path() + " (" + std::string(typeName()) + ")";
+    std::string context = object().path();
+    if (!typeName().empty()) context += " (" + std::string(typeName()) + ")";
     for (const PersistentCall& c : copy) {
         UiArgument arg = c.argument == UiArgumentKind::Dynamic ? dynamic : c.fixedArgument();
         UiMethods::call(c.target.get(), c.component, c.method, arg, context);

@@ -13,27 +13,29 @@
 namespace platform {
 
 class Selectable : public Behaviour {
-public:
+  public:
     bool interactable = true;
     void visitFields(FieldVisitor& v) override;
     bool isInteractable() const { return interactable && isActiveAndEnabled(); }
     // A click through the pointer or a script. False when it was ignored.
     virtual bool click() = 0;
 
-protected:
+  protected:
     // Runs the scene-set calls; `dynamic` is what a Dynamic argument passes.
     void runPersistentCalls(const std::vector<PersistentCall>& calls, const UiArgument& dynamic);
 };
 
 // Handlers added at run time, identified so one can be removed again.
 template <class... Args> class UiEvent {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
     std::uint64_t add(Handler h) {
         handlers_.push_back({++nextId_, std::move(h)});
         return nextId_;
     }
-    void remove(std::uint64_t id) { std::erase_if(handlers_, [id](const Entry& e) { return e.id == id; }); }
+    void remove(std::uint64_t id) {
+        std::erase_if(handlers_, [id](const Entry& e) { return e.id == id; });
+    }
     void clear() { handlers_.clear(); }
     std::size_t size() const { return handlers_.size(); }
     void operator()(Args... args) const {
@@ -42,7 +44,7 @@ public:
         for (auto& e : copy) e.fn(args...);
     }
 
-private:
+  private:
     struct Entry {
         std::uint64_t id;
         Handler fn;
@@ -52,7 +54,7 @@ private:
 };
 
 class Button : public Selectable {
-public:
+  public:
     std::vector<PersistentCall> onClick; // set in the scene
 
     void visitFields(FieldVisitor& v) override;
@@ -63,12 +65,12 @@ public:
     std::size_t listenerCount() const { return runtime_.size(); }
     bool click() override;
 
-private:
+  private:
     UiEvent<> runtime_;
 };
 
 class Toggle : public Selectable {
-public:
+  public:
     std::vector<PersistentCall> onValueChanged; // set in the scene
 
     void visitFields(FieldVisitor& v) override;
@@ -82,7 +84,7 @@ public:
     // A click flips the state.
     bool click() override;
 
-private:
+  private:
     bool isOn_ = false;
     UiEvent<bool> runtime_;
 };

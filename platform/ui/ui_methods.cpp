@@ -44,16 +44,17 @@ void UiMethods::clear() {
     addBuiltIns(table());
 }
 
-bool UiMethods::call(Object* target, std::string_view className, std::string_view method, const UiArgument& arg,
-                     std::string_view context) {
+bool UiMethods::call(Object* target, std::string_view className, std::string_view method,
+                     const UiArgument& arg, std::string_view context) {
     auto it = table().find(std::pair{std::string(className), std::string(method)});
     if (it == table().end()) {
-        Console::error(std::string(context) + ": no handler method " + std::string(className) + "." + std::string(method));
+        Console::error(std::string(context) + ": no handler method " + std::string(className) + "." +
+                       std::string(method));
         return false;
     }
     if (!target) {
-        Console::error(std::string(context) + ": the target of " + std::string(className) + "." + std::string(method) +
-                       " is missing");
+        Console::error(std::string(context) + ": the target of " + std::string(className) + "." +
+                       std::string(method) + " is missing");
         return false;
     }
     if (className == "Object" && method == "setActive") {
@@ -83,11 +84,16 @@ void PersistentCall::visitFields(FieldVisitor& v) {
 
 UiArgument PersistentCall::fixedArgument() const {
     switch (argument) {
-    case UiArgumentKind::Bool: return boolValue;
-    case UiArgumentKind::Int: return intValue;
-    case UiArgumentKind::Float: return floatValue;
-    case UiArgumentKind::String: return stringValue;
-    default: return std::monostate{};
+    case UiArgumentKind::Bool:
+        return boolValue;
+    case UiArgumentKind::Int:
+        return intValue;
+    case UiArgumentKind::Float:
+        return floatValue;
+    case UiArgumentKind::String:
+        return stringValue;
+    default:
+        return std::monostate{};
     }
 }
 

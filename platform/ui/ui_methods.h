@@ -17,27 +17,32 @@ namespace platform {
 using UiArgument = std::variant<std::monostate, bool, int, float, std::string>;
 
 class UiMethods {
-public:
+  public:
     using Invoker = std::function<void(Component&, const UiArgument&)>;
     using Finder = Component* (*)(Object&);
 
     // A method of component class T: `fn(T&, const UiArgument&)`.
-    template <class T> static void add(std::string className, std::string method, std::function<void(T&, const UiArgument&)> fn) {
-        addEntry(std::move(className), std::move(method),
-                 [](Object& o) -> Component* { return o.getComponent<T>(); },
-                 [fn = std::move(fn)](Component& c, const UiArgument& a) { fn(static_cast<T&>(c), a); });
+    template <class T>
+    static void add(std::string className, std::string method,
+                    std::function<void(T&, const UiArgument&)> fn) {
+        addEntry(
+            std::move(className), std::move(method),
+            [](Object& o) -> Component* { return o.getComponent<T>(); },
+            [fn = std::move(fn)](Component& c, const UiArgument& a) { fn(static_cast<T&>(c), a); });
     }
     // A method that takes no argument.
-    template <class T> static void add(std::string className, std::string method, std::function<void(T&)> fn) {
+    template <class T>
+    static void add(std::string className, std::string method, std::function<void(T&)> fn) {
         add<T>(std::move(className), std::move(method),
-               std::function<void(T&, const UiArgument&)>([fn = std::move(fn)](T& t, const UiArgument&) { fn(t); }));
+               std::function<void(T&, const UiArgument&)>(
+                   [fn = std::move(fn)](T& t, const UiArgument&) { fn(t); }));
     }
     static void addEntry(std::string className, std::string method, Finder find, Invoker invoke);
     static bool has(std::string_view className, std::string_view method);
     // Calls the method on the target's component; false with an error line
     // (naming `context`) when the method, the target or the component is missing.
-    static bool call(Object* target, std::string_view className, std::string_view method, const UiArgument& arg,
-                     std::string_view context);
+    static bool call(Object* target, std::string_view className, std::string_view method,
+                     const UiArgument& arg, std::string_view context);
     // Forgets everything but the built-in "Object.setActive".
     static void clear();
 };

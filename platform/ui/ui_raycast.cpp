@@ -20,7 +20,8 @@ bool isRootCanvas(Canvas* c) {
 void collect(Object& o, std::vector<Graphic*>& out) {
     if (!o.activeInHierarchy()) return;
     for (auto& comp : o.components())
-        if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->isActiveAndEnabled() && !g->isMarkedForDestroy())
+        if (auto* g = dynamic_cast<Graphic*>(comp.get());
+            g && g->isActiveAndEnabled() && !g->isMarkedForDestroy())
             out.push_back(g);
     for (Transform* child : o.transform().children()) collect(child->object(), out);
 }
@@ -43,11 +44,26 @@ UiRect rectOf(const Graphic& g) {
 } // namespace
 
 std::vector<Canvas*> canvasesInDrawOrder(World& world) {
-    std::vector<Canvas*> out;
+    std::vector<Canvas*> worldSpace, screenSpace;
     for (Canvas* c : world.findComponents<Canvas>())
-        if (c->isActiveAndEnabled() && isRootCanvas(c)) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
-    return out;
+        if (c->isActiveAndEnabled() && isRootCanvas(c))
+            (c->mode == CanvasMode::WorldSpace ? worldSpace : screenSpace).push_back(c);
+    // World-space canvases are part of the scene, under the screen overlay;
+    // among them the farther from the main camera are below the nearer.
+    Camera* cam = Camera::main(world);
+    Vec3 eye = cam ? cam->transform().position() : Vec3(0, 0, 0);
+    auto distance2 = [&](Canvas* c) {
+        Vec3 d = c->transform().position() - eye;
+        return glm::dot(d, d);
+    };
+    std::stable_sort(worldSpace.begin(), worldSpace.end(), [&](Canvas* a, Canvas* b) {
+        if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
+        return cam && distance2(a) > distance2(b);
+    });
+    std::stable_sort(screenSpace.begin(), screenSpace.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    worldSpace.insert(worldSpace.end(), screenSpace.begin(), screenSpace.end());
+    return worldSpace;
 }
 
 std::vector<Graphic*> graphicsInDrawOrder(Canvas& canvas) {
@@ -74,7 +90,9 @@ Selectable* controlAt(World& world, Vec2 screenPoint) {
     return hits.front()->object().getComponentInParent<Selectable>();
 }
 
-bool isOverUi(World& world, Vec2 screenPoint) { return !raycastUi(world, screenPoint).empty(); }
+bool isOverUi(World& world, Vec2 screenPoint) {
+    return !raycastUi(world, screenPoint).empty();
+}
 
 bool clickAt(World& world, Vec2 screenPoint) {
     Selectable* s = controlAt(world, screenPoint);

@@ -1,0 +1,5 @@
+#pragma once
+// Adds the animation components to the component registry.
+namespace platform {
+void registerAnimationComponents();
+}

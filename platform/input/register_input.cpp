@@ -1,0 +1,7 @@
+#include "platform/input/register_input.h"
+
+namespace platform {
+
+void registerInputComponents() {}
+
+} // namespace platform

@@ -1,0 +1,84 @@
+// Camera projection: rays from screen points and world points on screen.
+#include <gtest/gtest.h>
+
+#include "platform/core/world.h"
+#include "platform/ui/camera.h"
+#include "platform/ui/screen.h"
+
+using namespace platform;
+
+namespace {
+
+// Where a ray meets the ground plane y = 0.
+Vec3 onGround(const Ray& r) {
+    return r.origin + r.direction * (-r.origin.y / r.direction.y);
+}
+
+class CameraTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Screen::reset();
+        Object* o = world.createObject("Camera");
+        o->setTag("MainCamera");
+        cam = o->addComponent<Camera>();
+        o->transform().setPosition({0, 10, -10});
+        o->transform().lookAt({0, 0, 0});
+    }
+    void TearDown() override { Screen::reset(); }
+    World world;
+    Camera* cam = nullptr;
+};
+
+TEST_F(CameraTest, ScreenCentreRayHitsTheLookedAtGroundPoint) {
+    Ray r = cam->screenPointToRay({270, 480});
+    EXPECT_NEAR(glm::length(r.direction), 1, 1e-5f);
+    Vec3 hit = onGround(r);
+    EXPECT_NEAR(hit.x, 0, 1e-3f);
+    EXPECT_NEAR(hit.z, 0, 1e-3f);
+    // The near plane is where the ray starts.
+    EXPECT_NEAR(glm::distance(r.origin, Vec3(0, 10, -10)), cam->nearClip, 1e-4f);
+}
+
+TEST_F(CameraTest, WorldToScreenAndBackAgreeAndKnownPointsLandWhereExpected) {
+    Vec3 centre = cam->worldToScreenPoint({0, 0, 0});
+    EXPECT_NEAR(centre.x, 270, 1e-3f);
+    EXPECT_NEAR(centre.y, 480, 1e-3f);
+    EXPECT_NEAR(centre.z, std::sqrt(200.0f), 1e-3f);
+    // A point to the right on the ground is right of centre; one nearer is lower.
+    EXPECT_GT(cam->worldToScreenPoint({2, 0, 0}).x, 270);
+    EXPECT_LT(cam->worldToScreenPoint({0, 0, -3}).y, 480);
+    for (Vec3 p : {Vec3(3, 0, 2), Vec3(-4, 0, -1), Vec3(1, 0, 6)}) {
+        Vec3 s = cam->worldToScreenPoint(p);
+        Vec3 back = onGround(cam->screenPointToRay({s.x, s.y}));
+        EXPECT_NEAR(glm::distance(back, p), 0, 1e-3f);
+        EXPECT_NEAR(glm::distance(cam->screenToWorldPoint(s), p), 0, 1e-3f);
+    }
+    // Behind the camera: negative depth.
+    EXPECT_LT(cam->worldToScreenPoint({0, 20, -20}).z, 0);
+}
+
+TEST_F(CameraTest, ProjectionMatricesMatchScreenMapping) {
+    Vec3 p{3, 0, 2};
+    Vec4 clip = cam->projectionMatrix() * cam->viewMatrix() * Vec4(p, 1);
+    Vec2 ndc{clip.x / clip.w, clip.y / clip.w};
+    Vec3 s = cam->worldToScreenPoint(p);
+    EXPECT_NEAR((ndc.x + 1) * 0.5f * 540, s.x, 1e-2f);
+    EXPECT_NEAR((ndc.y + 1) * 0.5f * 960, s.y, 1e-2f);
+}
+
+TEST_F(CameraTest, MainCameraIsTheTaggedOneElseTheFirstEnabled) {
+    Camera* other = world.createObject("Other")->addComponent<Camera>();
+    EXPECT_EQ(Camera::main(world), cam);
+    cam->object().setTag("Untagged");
+    EXPECT_EQ(Camera::main(world), cam);
+    cam->setEnabled(false);
+    EXPECT_EQ(Camera::main(world), other);
+    other->object().setActive(false);
+    EXPECT_EQ(Camera::main(world), nullptr);
+    cam->setEnabled(true);
+    other->object().setActive(true);
+    other->object().setTag("MainCamera");
+    EXPECT_EQ(Camera::main(world), other);
+}
+
+} // namespace
