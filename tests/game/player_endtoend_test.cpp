@@ -38,7 +38,7 @@ TEST(FirstSession, ChopBuildTradeAndFindItAllAfterARestart) {
     {
         GameRun run(dataDir);
         ASSERT_TRUE(run.load());
-        ASSERT_TRUE(run.play(std::string(CLANWOOD_FIXTURE_DIR) + "/first_session.jsonl"));
+        ASSERT_TRUE(run.play(std::string(CLANWOOD_FIXTURE_DIR) + "/game/first_session.jsonl"));
         PLayerMoveCtrl* player = PLayerMoveCtrl::instance.get();
         ASSERT_NE(player, nullptr);
 
