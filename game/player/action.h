@@ -9,7 +9,7 @@
 namespace game {
 
 class Action {
-  public:
+public:
     using Listener = std::function<void()>;
 
     // `key` names the listener for remove() and contains(); null for one that is never removed.
@@ -40,7 +40,7 @@ class Action {
     }
     void operator()() const { invoke(); }
 
-  private:
+private:
     struct Entry {
         Listener listener;
         const void* key;

@@ -20,7 +20,7 @@ struct PointerSample {
 };
 
 class camcontroller : public platform::Behaviour {
-  public:
+public:
     platform::Ref<platform::Object> player;
     platform::Vec3 offset{0, 0, 0};
     platform::Ref<platform::Collider> raycastcol;
@@ -41,7 +41,7 @@ class camcontroller : public platform::Behaviour {
     void updatecamera();
     void addoffset(platform::Vec3 additionaloffset) { offset += additionaloffset; }
 
-  private:
+private:
     bool castToSurface(platform::Vec2 screenPoint, platform::Vec3& localHit) const;
 };
 

@@ -6,7 +6,7 @@
 namespace game {
 
 class coincollectible : public platform::Behaviour {
-  public:
+public:
     platform::Ref<platform::Object> rotfollow;
     platform::Ref<platform::Object> follow;
     float followlerprate = 1;

@@ -2,6 +2,7 @@
 // one hit per chop swing, gradual wood, regrowth of emptied points.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "game/buildings/baracking.h"
 #include "game/buildings/upgradecenter.h"
@@ -10,6 +11,7 @@
 #include "game/player/playermovectrl.h"
 #include "game/player/resourcepoint.h"
 #include "platform/animation/animator.h"
+#include "platform/core/console.h"
 #include "platform/core/object.h"
 #include "platform/core/resources.h"
 #include "platform/core/time.h"
@@ -89,7 +91,11 @@ void PLayerMoveCtrl::spawntree(int index, Vec3 pos, Quat rot, float respawntime)
 
 Routine PLayerMoveCtrl::recreatetree(Vec3 pos, Quat rot, float time, int g) {
     co_await waitSeconds(time);
-    if (g < 0 || std::size_t(g) >= treetemplates.size() || treetemplates[std::size_t(g)].empty()) co_return;
+    if (g < 0 || std::size_t(g) >= treetemplates.size() || treetemplates[std::size_t(g)].empty()) {
+        Console::error(object().path() + ": treetemplates has no template at index " + std::to_string(g) +
+                       "; the point does not grow back");
+        co_return;
+    }
     Resources::instantiate(treetemplates[std::size_t(g)].name, pos, rot);
 }
 

@@ -26,7 +26,7 @@
 namespace game::testing {
 
 class GameRun {
-  public:
+public:
     // Opens <dataDir>/store.db as the game's store; the World is made here.
     explicit GameRun(const std::string& dataDir);
     ~GameRun();
@@ -49,7 +49,7 @@ class GameRun {
     platform::World& world() { return *world_; }
     static platform::KeyValueStore& store() { return platform::KeyValueStore::current(); }
 
-  private:
+private:
     std::unique_ptr<platform::World> world_;
 };
 

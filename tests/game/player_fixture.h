@@ -26,7 +26,7 @@ namespace game::testing {
 inline constexpr float kFrame = 0.02f; // one frame, one fixed step
 
 class PlayerWorld : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         platform::Settings::global().reset();
         platform::Random::seed(7);

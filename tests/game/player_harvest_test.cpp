@@ -11,7 +11,7 @@ using game::testing::PlayerWorld;
 namespace {
 
 class HarvestTest : public PlayerWorld {
-  protected:
+protected:
     void SetUp() override {
         PlayerWorld::SetUp();
         // The pop-up: a root with a label child.
@@ -105,6 +105,20 @@ TEST_F(HarvestTest, TreeOfTenGivesExactlyTenWithPartsFallingInOrder) {
     EXPECT_NEAR(distance(regrown[0]->transform().position(), spot), 0, 1e-5);
     frames(1);
     EXPECT_FLOAT_EQ(regrown[0]->availableresource, 10);
+}
+
+TEST_F(HarvestTest, APointWhoseTemplateIsMissingSaysSoInsteadOfGrowingBack) {
+    build(); // no tree templates listed
+    upgrades->woodperhit = 10;
+    ResourcePoint* tree = placeTree({10, 0, 0});
+    frames(1);
+    player->startcollecting(tree);
+    player->OnHit();
+    Console::clearCaptured();
+    frames(5 * 50 + 5);
+    EXPECT_EQ(Console::capturedTexts(),
+              (std::vector<std::string>{"Player: treetemplates has no template at index 0; the point does not grow back"}));
+    EXPECT_TRUE(world.findComponents<ResourcePoint>().empty());
 }
 
 TEST_F(HarvestTest, PopupShowsTheHitTruncated) {

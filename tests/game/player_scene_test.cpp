@@ -31,7 +31,7 @@ std::string freshDataDir(const char* name) {
 }
 
 class GameSceneTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Console::setEchoToStderr(false);
         Console::startCapture();

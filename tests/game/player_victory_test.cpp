@@ -13,7 +13,7 @@ using game::testing::PlayerWorld;
 namespace {
 
 class VictoryTest : public PlayerWorld {
-  protected:
+protected:
     // A scene made in code: the fixture's player, two clans and the message panel.
     void SetUp() override {
         PlayerWorld::SetUp();
