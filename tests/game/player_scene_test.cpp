@@ -15,6 +15,7 @@
 #include "platform/core/resources.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
 #include "tests/game/game_run.h"
 
 using namespace platform;
@@ -132,6 +133,34 @@ TEST_F(GameSceneTest, StandingInATreeSwingsAtTheStrikeAndPaysFiftyWoodWithinFift
     EXPECT_LE(seconds, 16) << "wood per hit " << upgrades->currentwoodperhit();
     EXPECT_GE(seconds, 8);
     EXPECT_TRUE(player->toolcut->activeSelf());
+}
+
+TEST_F(GameSceneTest, ABetterAxeBoughtAtTheUpgradeCentreCutsMoreFromTheNextSwing) {
+    std::string dir = freshDataDir("scene_upgrade");
+    {
+        GameRun seed(dir); // an earlier run built the upgrade centre and saved 600 wood
+        seed.store().setFloat("REMAINING_WOODCOST_OF_BUILDING_3", 0);
+        seed.store().setFloat("WOOD", 600);
+    }
+    GameRun run(dir);
+    ASSERT_TRUE(run.load());
+    run.frames(2);
+    PLayerMoveCtrl* player = PLayerMoveCtrl::instance.get();
+    Object* centre = run.world().find("UpgradeCentre");
+    player->transform().setPosition(centre->transform().position());
+    run.frames(2);
+    Object* panel = run.world().find("UpgradeCentre/UpgradePanel");
+    ASSERT_TRUE(panel->activeInHierarchy());
+    auto* buy = run.world().find("UpgradeCentre/UpgradePanel/Background/WoodButton")->getComponent<Button>();
+    ASSERT_TRUE(buy->click());
+    EXPECT_EQ(run.store().getInt("WOODCHOPINDEX"), 1);
+    EXPECT_FLOAT_EQ(player->woodpool(), 100);
+
+    ResourcePoint* tree = run.world().find("PineTree2")->getComponent<ResourcePoint>();
+    player->transform().setPosition(tree->transform().position());
+    ASSERT_TRUE(run.runUntil([&] { return player->woodpool() > 100; }, 60 * 3));
+    EXPECT_FLOAT_EQ(player->woodpool(), 106);
+    EXPECT_FLOAT_EQ(tree->availableresource, tree->totalresource - 6);
 }
 
 } // namespace
