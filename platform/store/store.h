@@ -20,6 +20,7 @@ struct StoreEntry {
     std::int32_t intValue = 0;
     float floatValue = 0;
     std::string stringValue;
+    bool operator==(const StoreEntry&) const = default;
 };
 
 enum class StoreOpenResult {
@@ -39,10 +40,18 @@ class KeyValueStore {
     // The store the game uses (in memory until opened).
     static KeyValueStore& current();
 
+    // Opens (or creates) the store file and reads its entries, replacing the
+    // entries held so far. On Locked the file is left alone and the store is
+    // empty and in memory.
     StoreOpenResult open(const std::string& filePath);
+    // Drops the file (if any) and starts empty, in memory.
     void openInMemory();
+    // Releases the file and its lock; the entries stay readable and later
+    // writes live in memory only.
     void close();
+    // The path last given to open(); empty after openInMemory().
     const std::string& filePath() const;
+    // True while every write reaches the file.
     bool persistent() const;
 
     // Reads give the fallback for an absent key or an entry of another kind.
@@ -68,9 +77,18 @@ class KeyValueStore {
     std::unique_ptr<Impl> impl_;
 };
 
+// One line per entry, sorted by key: "key<TAB>kind<TAB>value" with the kinds
+// "int", "float" and "string" and floats in the runtime's float text. Tabs,
+// line breaks, backslashes and other control bytes in keys and strings are
+// written as \t, \n, \r, \\ and \xHH so that every entry stays on its line.
+std::string formatStoreDump(const KeyValueStore& store);
+
 // $XDG_DATA_HOME/clanwood, else ~/.local/share/clanwood, unless overridden.
 std::string defaultDataDirectory();
+// The --data-dir override; an empty text goes back to the default.
 void setDataDirectory(std::string dir);
 const std::string& dataDirectory();
+// The game's store file: store.db in the data directory.
+std::string storeFilePath();
 
 } // namespace platform

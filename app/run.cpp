@@ -1,0 +1,83 @@
+#include "app/run.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "app/setup.h"
+#include "framework/startup.h"
+#include "platform/assets/asset_directory.h"
+#include "platform/assets/inspect.h"
+#include "platform/assets/settings_loader.h"
+#include "platform/core/application.h"
+#include "platform/core/console.h"
+#include "platform/core/random.h"
+#include "platform/core/world.h"
+#include "platform/store/store.h"
+
+namespace app {
+
+namespace {
+
+std::uint64_t seedFromClock() {
+    return std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+           std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+// The data directory exists before the store opens; if it cannot be made the
+// store reports it and the game goes on in memory.
+void prepareDataDirectory() {
+    std::error_code ec;
+    std::filesystem::create_directories(platform::dataDirectory(), ec);
+    if (ec) platform::Console::error("cannot create data directory \"" + platform::dataDirectory() + "\": " + ec.message());
+}
+
+} // namespace
+
+int run(const Options& options) {
+    using platform::Console;
+    if (!options.log.empty() && !Console::openLogFile(options.log)) {
+        std::fprintf(stderr, "clanwood: cannot open log file \"%s\"\n", options.log.c_str());
+        return kExitBadFlags;
+    }
+    std::uint64_t seed = options.seed ? *options.seed : seedFromClock();
+    platform::Random::seed(seed);
+    Console::info("seed " + std::to_string(seed));
+
+    if (!options.dataDir.empty()) platform::setDataDirectory(options.dataDir);
+    prepareDataDirectory();
+    platform::KeyValueStore& store = platform::KeyValueStore::current();
+    if (store.open(platform::storeFilePath()) == platform::StoreOpenResult::Locked) {
+        Console::error("another instance of the game is running on \"" + platform::dataDirectory() + "\"");
+        return kExitAlreadyRunning;
+    }
+
+    platform::Application::setHeadless(true);
+    platform::World world;
+    registerAllComponents();
+    std::string assetDir = options.assetDir.empty() ? defaultAssetDirectory() : options.assetDir;
+    if (!platform::loadAssets(world, {assetDir, platform::dataDirectory(), {}})) return kExitBadAssets;
+    platform::applyTimeSettings(world.clock());
+    KestroSDK::installStartup(world);
+    bool loaded = options.scene.empty() ? world.loadFirstScene(0)
+                                        : platform::loadFirstSceneFromFile(world, options.scene);
+    if (!loaded) return kExitBadAssets;
+
+    long frames = options.frames.value_or(-1);
+    for (long i = 0; frames < 0 || i < frames; ++i) {
+        world.runFrame(options.dt);
+        if (platform::Application::quitRequested()) break;
+    }
+
+    if (!options.inspect.empty()) {
+        std::string dump = platform::inspectObject(world, options.inspect);
+        if (dump.empty()) return kExitBadFlags;
+        std::fputs(dump.c_str(), stdout);
+    }
+    if (options.dumpStore) std::fputs(platform::formatStoreDump(store).c_str(), stdout);
+    store.close();
+    return kExitOk;
+}
+
+} // namespace app

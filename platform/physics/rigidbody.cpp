@@ -1,0 +1,118 @@
+#include "platform/physics/rigidbody.h"
+
+#include "platform/core/object.h"
+#include "platform/core/world.h"
+#include "platform/physics/engine.h"
+#include "platform/physics/physics_world.h"
+
+namespace platform {
+
+using physics_detail::fromBt;
+using physics_detail::toBt;
+
+Rigidbody::~Rigidbody() {
+    if (slot_)
+        if (auto* p = world().findSystem<PhysicsWorld>()) p->removeBody(*this);
+}
+
+void Rigidbody::visitFields(FieldVisitor& v) {
+    Component::visitFields(v);
+    v("mass", mass);
+    v("drag", drag);
+    v("angularDrag", angularDrag);
+    v("isKinematic", isKinematic);
+    v("useGravity", useGravity);
+    v("freezePositionX", freezePositionX);
+    v("freezePositionY", freezePositionY);
+    v("freezePositionZ", freezePositionZ);
+    v("freezeRotationX", freezeRotationX);
+    v("freezeRotationY", freezeRotationY);
+    v("freezeRotationZ", freezeRotationZ);
+}
+
+void Rigidbody::onEnable() {
+    world().system<PhysicsWorld>().addBody(*this);
+}
+
+void Rigidbody::onDisable() {
+    if (auto* p = world().findSystem<PhysicsWorld>()) p->removeBody(*this);
+}
+
+void Rigidbody::onDestroy() {
+    onDisable();
+}
+
+Vec3 Rigidbody::velocity() const {
+    if (hasPendingVelocity_ || !slot_) return hasPendingVelocity_ ? pendingVelocity_ : Vec3(0);
+    return fromBt(slot_->body->getLinearVelocity());
+}
+
+void Rigidbody::setVelocity(Vec3 v) {
+    pendingVelocity_ = v;
+    hasPendingVelocity_ = true;
+}
+
+Vec3 Rigidbody::angularVelocity() const {
+    if (hasPendingAngularVelocity_ || !slot_)
+        return hasPendingAngularVelocity_ ? pendingAngularVelocity_ : Vec3(0);
+    return fromBt(slot_->body->getAngularVelocity());
+}
+
+void Rigidbody::setAngularVelocity(Vec3 w) {
+    pendingAngularVelocity_ = w;
+    hasPendingAngularVelocity_ = true;
+}
+
+Vec3 Rigidbody::position() const {
+    return transform().position();
+}
+Quat Rigidbody::rotation() const {
+    return transform().rotation();
+}
+
+void Rigidbody::movePosition(Vec3 target) {
+    moveTarget_ = target;
+    hasMove_ = true;
+}
+
+void Rigidbody::moveRotation(Quat target) {
+    turnTarget_ = target;
+    hasTurn_ = true;
+}
+
+void Rigidbody::addForce(Vec3 f, ForceMode mode) {
+    switch (mode) {
+    case ForceMode::Force:
+        force_ += f;
+        break;
+    case ForceMode::Acceleration:
+        force_ += f * mass;
+        break;
+    case ForceMode::Impulse:
+        impulse_ += f;
+        break;
+    case ForceMode::VelocityChange:
+        impulse_ += f * mass;
+        break;
+    }
+}
+
+void Rigidbody::addTorque(Vec3 t, ForceMode mode) {
+    // Torque modes that ignore mass use the mass as a stand-in for inertia.
+    switch (mode) {
+    case ForceMode::Force:
+        torque_ += t;
+        break;
+    case ForceMode::Acceleration:
+        torque_ += t * mass;
+        break;
+    case ForceMode::Impulse:
+        angularImpulse_ += t;
+        break;
+    case ForceMode::VelocityChange:
+        angularImpulse_ += t * mass;
+        break;
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,28 @@
+#include "platform/core/format.h"
+#include "platform/store/store.h"
+#include "platform/store/store_text.h"
+
+namespace platform {
+
+std::string formatStoreDump(const KeyValueStore& store) {
+    using store_detail::escapeStoreText;
+    std::string out;
+    for (const StoreEntry& entry : store.entries()) {
+        out += escapeStoreText(entry.key);
+        switch (entry.kind) {
+        case StoreKind::Int:
+            out += "\tint\t" + std::to_string(entry.intValue);
+            break;
+        case StoreKind::Float:
+            out += "\tfloat\t" + formatFloat(entry.floatValue);
+            break;
+        case StoreKind::String:
+            out += "\tstring\t" + escapeStoreText(entry.stringValue);
+            break;
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+} // namespace platform
