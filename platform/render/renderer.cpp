@@ -217,6 +217,7 @@ void Renderer::drawWorld() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE); // the Z flip of the view reverses winding; shapes are closed anyway
+    if (!view_.fromScene) return; // no camera: nothing of the world is seen (a splash screen)
 
     std::vector<DrawItem> items;
     std::vector<Blob> blobs;
