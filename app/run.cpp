@@ -10,7 +10,10 @@
 #include "platform/assets/asset_directory.h"
 #include "platform/assets/inspect.h"
 #include "platform/assets/settings_loader.h"
+#include "platform/animation/animator_controller.h"
 #include "platform/core/application.h"
+#include "platform/input/input_run.h"
+#include "platform/input/input_system.h"
 #include "platform/core/console.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
@@ -33,6 +36,15 @@ void prepareDataDirectory() {
     if (ec) platform::Console::error("cannot create data directory \"" + platform::dataDirectory() + "\": " + ec.message());
 }
 
+// Every controller file must load: a broken one is a bad asset.
+bool loadAnimators(const std::string& dir) {
+    std::error_code ec;
+    int files = 0;
+    for (auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.path().extension() == ".json") ++files;
+    return platform::AnimatorControllers::loadDirectory(dir) == files;
+}
+
 } // namespace
 
 int run(const Options& options) {
@@ -41,7 +53,13 @@ int run(const Options& options) {
         std::fprintf(stderr, "clanwood: cannot open log file \"%s\"\n", options.log.c_str());
         return kExitBadFlags;
     }
-    std::uint64_t seed = options.seed ? *options.seed : seedFromClock();
+    platform::InputPlan input;
+    std::string inputError;
+    if (!platform::prepareInput({options.input, options.record, options.replay}, input, inputError)) {
+        Console::error(inputError);
+        return kExitBadFlags;
+    }
+    std::uint64_t seed = input.seed ? *input.seed : options.seed ? *options.seed : seedFromClock();
     platform::Random::seed(seed);
     Console::info("seed " + std::to_string(seed));
 
@@ -59,17 +77,24 @@ int run(const Options& options) {
     std::string assetDir = options.assetDir.empty() ? defaultAssetDirectory() : options.assetDir;
     if (!platform::loadAssets(world, {assetDir, platform::dataDirectory(), {}})) return kExitBadAssets;
     platform::applyTimeSettings(world.clock());
+    if (!loadAnimators(assetDir + "/animators")) return kExitBadAssets;
+    platform::applyReplaySettings(input);
     KestroSDK::installStartup(world);
     bool loaded = options.scene.empty() ? world.loadFirstScene(0)
                                         : platform::loadFirstSceneFromFile(world, options.scene);
     if (!loaded) return kExitBadAssets;
+    if (!platform::startInput(world, input, seed, inputError)) {
+        Console::error(inputError);
+        return kExitBadFlags;
+    }
 
-    long frames = options.frames.value_or(-1);
+    long frames = options.frames.value_or(input.endFrame ? long(*input.endFrame) : -1);
     for (long i = 0; frames < 0 || i < frames; ++i) {
         world.runFrame(options.dt);
         if (platform::Application::quitRequested()) break;
     }
 
+    world.system<platform::InputSystem>().finishRecording();
     if (!options.inspect.empty()) {
         std::string dump = platform::inspectObject(world, options.inspect);
         if (dump.empty()) return kExitBadFlags;

@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "framework/startup.h"
+#include "platform/animation/register_animation.h"
+#include "platform/input/register_input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/register_ui.h"
 
@@ -10,7 +12,9 @@ namespace app {
 
 void registerAllComponents() {
     platform::registerPhysicsComponents();
+    platform::registerAnimationComponents();
     platform::registerUiComponents();
+    platform::registerInputComponents();
     KestroSDK::registerFrameworkComponents();
 }
 

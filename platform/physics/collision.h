@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/core/math.h"
+#include "platform/core/ray.h"
 
 namespace platform {
 
@@ -11,11 +12,6 @@ class Rigidbody;
 
 // A ray cast with no length limit.
 inline constexpr float kUnlimitedDistance = std::numeric_limits<float>::infinity();
-
-struct Ray {
-    Vec3 origin{0, 0, 0};
-    Vec3 direction{0, 0, 1}; // need not be normalised
-};
 
 struct RaycastHit {
     Collider* collider = nullptr;
