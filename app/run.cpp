@@ -1,14 +1,107 @@
 #include "app/run.h"
 
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "app/setup.h"
+#include "framework/startup.h"
+#include "platform/assets/asset_directory.h"
+#include "platform/assets/inspect.h"
+#include "platform/assets/settings_loader.h"
+#include "platform/animation/animator_controller.h"
+#include "platform/core/application.h"
+#include "platform/input/input_run.h"
+#include "platform/input/input_system.h"
 #include "platform/core/console.h"
+#include "platform/core/random.h"
 #include "platform/core/world.h"
+#include "platform/store/store.h"
 
 namespace app {
 
+namespace {
+
+std::uint64_t seedFromClock() {
+    return std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+           std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+// The data directory exists before the store opens; if it cannot be made the
+// store reports it and the game goes on in memory.
+void prepareDataDirectory() {
+    std::error_code ec;
+    std::filesystem::create_directories(platform::dataDirectory(), ec);
+    if (ec) platform::Console::error("cannot create data directory \"" + platform::dataDirectory() + "\": " + ec.message());
+}
+
+// Every controller file must load: a broken one is a bad asset.
+bool loadAnimators(const std::string& dir) {
+    std::error_code ec;
+    int files = 0;
+    for (auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.path().extension() == ".json") ++files;
+    return platform::AnimatorControllers::loadDirectory(dir) == files;
+}
+
+} // namespace
+
 int run(const Options& options) {
+    using platform::Console;
+    if (!options.log.empty() && !Console::openLogFile(options.log)) {
+        std::fprintf(stderr, "clanwood: cannot open log file \"%s\"\n", options.log.c_str());
+        return kExitBadFlags;
+    }
+    platform::InputPlan input;
+    std::string inputError;
+    if (!platform::prepareInput({options.input, options.record, options.replay}, input, inputError)) {
+        Console::error(inputError);
+        return kExitBadFlags;
+    }
+    std::uint64_t seed = input.seed ? *input.seed : options.seed ? *options.seed : seedFromClock();
+    platform::Random::seed(seed);
+    Console::info("seed " + std::to_string(seed));
+
+    if (!options.dataDir.empty()) platform::setDataDirectory(options.dataDir);
+    prepareDataDirectory();
+    platform::KeyValueStore& store = platform::KeyValueStore::current();
+    if (store.open(platform::storeFilePath()) == platform::StoreOpenResult::Locked) {
+        Console::error("another instance of the game is running on \"" + platform::dataDirectory() + "\"");
+        return kExitAlreadyRunning;
+    }
+
+    platform::Application::setHeadless(true);
     platform::World world;
-    long frames = options.frames.value_or(1);
-    for (long i = 0; i < frames; ++i) world.runFrame(options.dt);
+    registerAllComponents();
+    std::string assetDir = options.assetDir.empty() ? defaultAssetDirectory() : options.assetDir;
+    if (!platform::loadAssets(world, {assetDir, platform::dataDirectory(), {}})) return kExitBadAssets;
+    platform::applyTimeSettings(world.clock());
+    if (!loadAnimators(assetDir + "/animators")) return kExitBadAssets;
+    platform::applyReplaySettings(input);
+    KestroSDK::installStartup(world);
+    bool loaded = options.scene.empty() ? world.loadFirstScene(0)
+                                        : platform::loadFirstSceneFromFile(world, options.scene);
+    if (!loaded) return kExitBadAssets;
+    if (!platform::startInput(world, input, seed, inputError)) {
+        Console::error(inputError);
+        return kExitBadFlags;
+    }
+
+    long frames = options.frames.value_or(input.endFrame ? long(*input.endFrame) : -1);
+    for (long i = 0; frames < 0 || i < frames; ++i) {
+        world.runFrame(options.dt);
+        if (platform::Application::quitRequested()) break;
+    }
+
+    world.system<platform::InputSystem>().finishRecording();
+    if (!options.inspect.empty()) {
+        std::string dump = platform::inspectObject(world, options.inspect);
+        if (dump.empty()) return kExitBadFlags;
+        std::fputs(dump.c_str(), stdout);
+    }
+    if (options.dumpStore) std::fputs(platform::formatStoreDump(store).c_str(), stdout);
+    store.close();
     return kExitOk;
 }
 

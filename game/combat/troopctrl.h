@@ -14,7 +14,7 @@ class PLayerMoveCtrl;
 class ResourcePoint;
 
 class troopCtrl : public platform::Behaviour {
-public:
+  public:
     platform::Ref<PLayerMoveCtrl> player;
     platform::Ref<ResourcePoint> resource;
 

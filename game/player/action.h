@@ -9,11 +9,13 @@
 namespace game {
 
 class Action {
-public:
+  public:
     using Listener = std::function<void()>;
 
     // `key` names the listener for remove() and contains(); null for one that is never removed.
-    void add(Listener listener, const void* key = nullptr) { listeners_.push_back({std::move(listener), key}); }
+    void add(Listener listener, const void* key = nullptr) {
+        listeners_.push_back({std::move(listener), key});
+    }
     // Removes the last listener added with `key` (as removing a delegate does); false when none is.
     bool remove(const void* key) {
         for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it)
@@ -24,7 +26,8 @@ public:
         return false;
     }
     bool contains(const void* key) const {
-        return key && std::any_of(listeners_.begin(), listeners_.end(), [&](const Entry& e) { return e.key == key; });
+        return key && std::any_of(listeners_.begin(), listeners_.end(),
+                                  [&](const Entry& e) { return e.key == key; });
     }
     std::size_t size() const { return listeners_.size(); }
     bool empty() const { return listeners_.empty(); }
@@ -37,7 +40,7 @@ public:
     }
     void operator()() const { invoke(); }
 
-private:
+  private:
     struct Entry {
         Listener listener;
         const void* key;

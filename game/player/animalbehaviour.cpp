@@ -49,8 +49,10 @@ void AnimalBehaviour::fixedUpdate() {
         return;
     }
     Quat facing = lookRotation(flat, vec3::up);
-    if (rbd) rbd->moveRotation(facing);
-    else transform().setRotation(facing);
+    if (rbd)
+        rbd->moveRotation(facing);
+    else
+        transform().setRotation(facing);
     // The arrival test uses the full 3D distance although the walk is flat.
     if (glm::dot(d, d) < 0.01f) {
         if (anim) anim->setBool("moving", false);
@@ -58,8 +60,10 @@ void AnimalBehaviour::fixedUpdate() {
         return;
     }
     Vec3 next = position + h * movespeed * Time::fixedDeltaTime();
-    if (rbd) rbd->movePosition(next);
-    else transform().setPosition(next);
+    if (rbd)
+        rbd->movePosition(next);
+    else
+        transform().setPosition(next);
     if (anim) anim->setBool("moving", true);
 }
 

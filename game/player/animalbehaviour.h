@@ -12,7 +12,7 @@ class Rigidbody;
 namespace game {
 
 class AnimalBehaviour : public platform::Behaviour {
-public:
+  public:
     platform::Vec3 initpos{0, 0, 0};
     float gt = 0;
     float grazingradius = 5;

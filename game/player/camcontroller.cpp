@@ -2,8 +2,8 @@
 
 #include "game/player/uihelpers.h"
 #include "platform/core/object.h"
-#include "platform/ui/camera.h"
 #include "platform/physics/collider.h"
+#include "platform/ui/camera.h"
 
 namespace game {
 
@@ -23,7 +23,9 @@ void camcontroller::start() {
     if (player) offset = transform().position() - player->transform().position();
 }
 
-void camcontroller::update() { step(readPrimaryPointer()); }
+void camcontroller::update() {
+    step(readPrimaryPointer());
+}
 
 bool camcontroller::castToSurface(Vec2 screenPoint, Vec3& localHit) const {
     Camera* cam = maincam.get();

@@ -13,14 +13,14 @@ namespace game {
 
 // What the primary pointer did this frame, in screen pixels.
 struct PointerSample {
-    bool pressed = false;  // went down this frame
+    bool pressed = false; // went down this frame
     bool held = false;
     bool released = false; // went up this frame
     platform::Vec2 position{0, 0};
 };
 
 class camcontroller : public platform::Behaviour {
-public:
+  public:
     platform::Ref<platform::Object> player;
     platform::Vec3 offset{0, 0, 0};
     platform::Ref<platform::Collider> raycastcol;
@@ -41,7 +41,7 @@ public:
     void updatecamera();
     void addoffset(platform::Vec3 additionaloffset) { offset += additionaloffset; }
 
-private:
+  private:
     bool castToSurface(platform::Vec2 screenPoint, platform::Vec3& localHit) const;
 };
 

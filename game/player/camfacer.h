@@ -6,7 +6,7 @@
 namespace game {
 
 class CamFacer : public platform::Behaviour {
-public:
+  public:
     platform::Ref<platform::Object> cam; // the main camera's object when not set
 
     void visitFields(platform::FieldVisitor& v) override;

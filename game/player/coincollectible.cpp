@@ -1,5 +1,7 @@
 #include "game/player/coincollectible.h"
 
+#include "game/player/playermovectrl.h"
+#include "game/player/uihelpers.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
@@ -14,6 +16,11 @@ void coincollectible::visitFields(FieldVisitor& v) {
     v("follow", follow);
     v("followlerprate", followlerprate);
     v("collectionradius", collectionradius);
+}
+
+void coincollectible::start() {
+    if (!follow && PLayerMoveCtrl::instance) follow = &PLayerMoveCtrl::instance->object();
+    if (!rotfollow) rotfollow = mainCameraObject();
 }
 
 void coincollectible::update() {

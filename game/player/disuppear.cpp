@@ -1,10 +1,10 @@
 #include "game/player/disuppear.h"
 
 #include "game/player/uihelpers.h"
-#include "platform/ui/graphic.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
+#include "platform/ui/graphic.h"
 
 namespace game {
 
@@ -18,7 +18,9 @@ void disuppear::visitFields(FieldVisitor& v) {
     v("disappeartime", disappeartime);
 }
 
-void disuppear::start() { initpos = transform().position(); }
+void disuppear::start() {
+    initpos = transform().position();
+}
 
 void disuppear::update() {
     f += Time::deltaTime();

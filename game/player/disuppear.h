@@ -11,7 +11,7 @@ class Image;
 namespace game {
 
 class disuppear : public platform::Behaviour {
-public:
+  public:
     platform::Ref<platform::Label> col;
     platform::Ref<platform::Image> imcol;
     float disappeardist = 1;

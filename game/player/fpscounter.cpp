@@ -23,7 +23,9 @@ void FPSCounter::awake() {
     world().clock().setTargetFrameRate(MaxRate);
 }
 
-void FPSCounter::start() { fps = object().getComponent<Label>(); }
+void FPSCounter::start() {
+    fps = object().getComponent<Label>();
+}
 
 void FPSCounter::update() {
     float dt = Time::unscaledDeltaTime();

@@ -10,7 +10,7 @@ class Label;
 namespace game {
 
 class FPSCounter : public platform::Behaviour {
-public:
+  public:
     platform::Ref<platform::Label> fps;
     int MaxRate = 9999;
     float TargetFrameRate = 60;

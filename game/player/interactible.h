@@ -6,7 +6,7 @@
 namespace game {
 
 class Interactible : public platform::Behaviour {
-public:
+  public:
     virtual void PlayerEntered() {}
     virtual void PlayerExited() {}
     virtual void onStart() {}

@@ -10,7 +10,7 @@
 namespace game {
 
 class NormalisedTimeCallback : public platform::StateMachineBehaviour {
-public:
+  public:
     std::vector<TimelineHolder> timelines;
 
     void onStateEnter(platform::Animator& animator, const platform::AnimatorStateInfo& info) override;

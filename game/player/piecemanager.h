@@ -13,7 +13,7 @@ class Rigidbody;
 namespace game {
 
 class piecemanager : public platform::Behaviour {
-public:
+  public:
     std::vector<platform::Ref<platform::Rigidbody>> rigidbodies;
     float force = 100;
     bool scattered = false;
@@ -24,7 +24,7 @@ public:
     // Lets every piece fall after `time` seconds, pushed in a random direction.
     void breakparts(float time);
 
-private:
+  private:
     platform::Routine fallafter(platform::Ref<platform::Rigidbody> piece, float time);
 };
 

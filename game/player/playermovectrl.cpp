@@ -34,8 +34,12 @@ namespace {
 // The strike of the chop and build swings, as a share of the cycle.
 constexpr float kStrikeTime = 3.0f / 7.0f;
 
-float readPool(std::string_view key) { return KeyValueStore::current().getFloat(key, 0); }
-void writePool(std::string_view key, float value) { KeyValueStore::current().setFloat(key, value); }
+float readPool(std::string_view key) {
+    return KeyValueStore::current().getFloat(key, 0);
+}
+void writePool(std::string_view key, float value) {
+    KeyValueStore::current().setFloat(key, value);
+}
 void setShown(const Ref<Object>& o, bool shown) {
     if (o) o->setActive(shown);
 }
@@ -68,12 +72,24 @@ void PLayerMoveCtrl::visitFields(FieldVisitor& v) {
 
 // ---- pools ----
 
-float PLayerMoveCtrl::woodpool() const { return readPool(kWoodKey); }
-void PLayerMoveCtrl::setwoodpool(float value) { writePool(kWoodKey, value); }
-float PLayerMoveCtrl::goldpool() const { return readPool(kGoldKey); }
-void PLayerMoveCtrl::setgoldpool(float value) { writePool(kGoldKey, value); }
-float PLayerMoveCtrl::foodpool() const { return readPool(kFoodKey); }
-void PLayerMoveCtrl::setfoodpool(float value) { writePool(kFoodKey, value); }
+float PLayerMoveCtrl::woodpool() const {
+    return readPool(kWoodKey);
+}
+void PLayerMoveCtrl::setwoodpool(float value) {
+    writePool(kWoodKey, value);
+}
+float PLayerMoveCtrl::goldpool() const {
+    return readPool(kGoldKey);
+}
+void PLayerMoveCtrl::setgoldpool(float value) {
+    writePool(kGoldKey, value);
+}
+float PLayerMoveCtrl::foodpool() const {
+    return readPool(kFoodKey);
+}
+void PLayerMoveCtrl::setfoodpool(float value) {
+    writePool(kFoodKey, value);
+}
 
 void PLayerMoveCtrl::addToPool(std::string_view key, float addamount, Ref<Label> label) {
     float pool = readPool(key) + addamount;
@@ -82,9 +98,15 @@ void PLayerMoveCtrl::addToPool(std::string_view key, float addamount, Ref<Label>
     startRoutine(ShakeScoreText(label));
 }
 
-void PLayerMoveCtrl::woodResourceCtrl(float addamount) { addToPool(kWoodKey, addamount, wood); }
-void PLayerMoveCtrl::GoldResourceCtrl(float addamount) { addToPool(kGoldKey, addamount, gold); }
-void PLayerMoveCtrl::FoodResourceCtrl(float addamount) { addToPool(kFoodKey, addamount, food); }
+void PLayerMoveCtrl::woodResourceCtrl(float addamount) {
+    addToPool(kWoodKey, addamount, wood);
+}
+void PLayerMoveCtrl::GoldResourceCtrl(float addamount) {
+    addToPool(kGoldKey, addamount, gold);
+}
+void PLayerMoveCtrl::FoodResourceCtrl(float addamount) {
+    addToPool(kFoodKey, addamount, food);
+}
 
 float PLayerMoveCtrl::drainwood(float drainamount) {
     if (woodpool() > drainamount) {
@@ -149,8 +171,12 @@ void PLayerMoveCtrl::stopbuilding() {
     if (anim) anim->setBool("build", false);
     setShown(toolbuild, false);
 }
-void PLayerMoveCtrl::sheath() { setShown(toolfight, false); }
-void PLayerMoveCtrl::unsheath() { setShown(toolfight, true); }
+void PLayerMoveCtrl::sheath() {
+    setShown(toolfight, false);
+}
+void PLayerMoveCtrl::unsheath() {
+    setShown(toolfight, true);
+}
 
 // ---- lifecycle ----
 
@@ -188,7 +214,8 @@ void PLayerMoveCtrl::start() {
         Transform& a = anchor->transform();
         for (int i = 0; i < stacknum.x; ++i)
             for (int j = 0; j < stacknum.y; ++j) {
-                Vec3 pos = a.position() + a.up() * (stackdist.y * float(j)) + a.forward() * (stackdist.x * float(i));
+                Vec3 pos =
+                    a.position() + a.up() * (stackdist.y * float(j)) + a.forward() * (stackdist.x * float(i));
                 logsinstack[std::size_t(i * stacknum.y + j)] =
                     Resources::instantiate(stacklog.name, pos, a.rotation(), &a);
             }
@@ -206,7 +233,8 @@ void PLayerMoveCtrl::start() {
                 if (t) t->endcollecting();
     });
     OnStop.add([this] {
-        if (Baracking::instance) Baracking::instance->disributeresources(nearbyresources(resourcesearchradius));
+        if (Baracking::instance)
+            Baracking::instance->disributeresources(nearbyresources(resourcesearchradius));
     });
 }
 
@@ -258,7 +286,8 @@ Object* PLayerMoveCtrl::createtroop() {
 }
 
 void PLayerMoveCtrl::enemydefeated(EnemyManager* enmlnd) {
-    auto it = std::find_if(enemylands.begin(), enemylands.end(), [&](const Ref<EnemyManager>& e) { return e == enmlnd; });
+    auto it = std::find_if(enemylands.begin(), enemylands.end(),
+                           [&](const Ref<EnemyManager>& e) { return e == enmlnd; });
     if (it != enemylands.end()) enemylands.erase(it);
     Console::info("enemy clans remaining = " + std::to_string(enemylands.size()));
     if (!enemylands.empty()) return;

@@ -31,7 +31,7 @@ inline constexpr std::string_view kGoldKey = "GOLD";
 inline constexpr std::string_view kFoodKey = "FOOD";
 
 class PLayerMoveCtrl : public platform::Behaviour {
-public:
+  public:
     // The single player; set when its object is created, absent once it is destroyed.
     static platform::Ref<PLayerMoveCtrl> instance;
 
@@ -116,7 +116,7 @@ public:
     // The animation step of the movement (run/idle triggers, OnMove/OnStop once per change).
     void animationstep();
 
-private:
+  private:
     void addToPool(std::string_view key, float addamount, platform::Ref<platform::Label> label);
 };
 

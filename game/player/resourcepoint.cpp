@@ -88,7 +88,8 @@ void ResourcePoint::showpopup(float amount) {
     if (resourcebit.empty()) return;
     Quat facing = identityRotation();
     if (Object* cam = mainCameraObject()) facing = cam->transform().rotation();
-    Object* popup = Resources::instantiate(resourcebit.name, transform().position() + vec3::up * feedbackpos, facing);
+    Object* popup =
+        Resources::instantiate(resourcebit.name, transform().position() + vec3::up * feedbackpos, facing);
     if (!popup) return;
     if (auto* label = popup->getComponentInChildren<Label>(true))
         setLabelText(label, "+" + std::to_string(truncateToInt(amount)));

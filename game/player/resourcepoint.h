@@ -15,7 +15,7 @@ class Rigidbody;
 namespace game {
 
 class ResourcePoint : public Interactible {
-public:
+  public:
     int selfreferenceindex = 0;
     platform::TemplateRef resourcebit;
     std::vector<platform::Ref<platform::Rigidbody>> alltreeparts;
@@ -43,7 +43,7 @@ public:
     // Rocks `tree` about its local forward axis once over `shaketime`.
     platform::Routine shaketree(platform::Ref<platform::Object> tree, float shaketime, float shakedist);
 
-private:
+  private:
     void showpopup(float amount);
 };
 

@@ -9,9 +9,9 @@
 namespace game {
 
 struct TimelineHolder {
-    bool passed = false;       // fired in this loop, waiting to be re-armed
-    float normalizedtime = 0;  // the mark, as a fraction of the state's cycle
-    Action callback;           // run when the mark fires (not an asset value)
+    bool passed = false;      // fired in this loop, waiting to be re-armed
+    float normalizedtime = 0; // the mark, as a fraction of the state's cycle
+    Action callback;          // run when the mark fires (not an asset value)
 
     TimelineHolder() = default;
     TimelineHolder(float normaltime, std::function<void()> action);

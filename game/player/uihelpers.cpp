@@ -49,7 +49,11 @@ PointerSample readPrimaryPointer() {
     return s;
 }
 
-bool spaceKeyDown() { return Input::getKeyDown(Key::Space); }
-bool leftShiftKeyDown() { return Input::getKeyDown(Key::LeftShift); }
+bool spaceKeyDown() {
+    return Input::getKeyDown(Key::Space);
+}
+bool leftShiftKeyDown() {
+    return Input::getKeyDown(Key::LeftShift);
+}
 
 } // namespace game

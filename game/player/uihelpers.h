@@ -25,8 +25,8 @@ void setAlpha(platform::Image* image, float alpha);
 // The main camera's object (null when the scene has none).
 platform::Object* mainCameraObject();
 // Casts a ray from `camera` through a screen point against `surface` only.
-bool rayThroughScreenHits(platform::Camera& camera, const platform::Collider& surface, platform::Vec2 screenPoint,
-                          platform::Vec3& worldHit);
+bool rayThroughScreenHits(platform::Camera& camera, const platform::Collider& surface,
+                          platform::Vec2 screenPoint, platform::Vec3& worldHit);
 
 // The primary pointer (first touch or left mouse button) this frame.
 PointerSample readPrimaryPointer();

@@ -223,18 +223,22 @@ void Animator::enterState(int s, float t) {
 
 void Animator::play(std::string_view stateName, float t) {
     if (!ensureController()) return;
+    std::shared_ptr<const AnimatorController> keep = controller_;
     int s = controller_->stateIndex(stateName);
     if (s < 0) {
         Console::warning(object().path() + ": animator has no state \"" + std::string(stateName) + "\"");
         return;
     }
     if (state_ >= 0) notify(state_, 2);
+    if (controller_ != keep) return; // an exit handler swapped the controller
     enterState(s, t);
 }
 
 void Animator::advance(float dt) {
     if (!ensureController()) return;
-    const AnimatorController* c = controller_.get();
+    // Held for the frame: a behaviour may swap the controller mid-call.
+    std::shared_ptr<const AnimatorController> keep = controller_;
+    const AnimatorController* c = keep.get();
     if (state_ < 0) {
         enterState(c->entryState, 0);
         if (controller_.get() != c || state_ < 0) return;

@@ -22,7 +22,8 @@ struct ReadVisitor : FieldVisitor {
     const FieldPath* parent;
     std::vector<PendingRef>& refs;
     std::size_t matched = 0;
-    ReadVisitor(const Json& v, const FieldPath* p, std::vector<PendingRef>& r) : values(v), parent(p), refs(r) {}
+    ReadVisitor(const Json& v, const FieldPath* p, std::vector<PendingRef>& r)
+        : values(v), parent(p), refs(r) {}
     void visit(const char* name, FieldRef f) override {
         auto it = values.find(name);
         if (it == values.end()) return;
@@ -117,8 +118,8 @@ std::string FieldPath::str() const {
     return head.empty() ? std::string(name) : head + "." + std::string(name);
 }
 
-void readFields(const VisitFn& visit, const Json& values, const FieldPath* parent, std::vector<PendingRef>& refs,
-                std::initializer_list<std::string_view> reserved) {
+void readFields(const VisitFn& visit, const Json& values, const FieldPath* parent,
+                std::vector<PendingRef>& refs, std::initializer_list<std::string_view> reserved) {
     if (!values.is_object()) {
         if (parent) wrongKind(*parent, "an object", values);
         throw FieldError{"-", "expected an object, got " + values.dump()};
@@ -214,8 +215,8 @@ void readField(FieldRef f, const Json& j, const FieldPath& path, std::vector<Pen
         const ListOps& ops = *f.listOps;
         if (!j.is_array()) wrongKind(path, "an array", j);
         if (!ops.resize(f.ptr, j.size()))
-            throw FieldError{path.str(), "expected exactly " + std::to_string(ops.fixedSize) + " elements, got " +
-                                       std::to_string(j.size())};
+            throw FieldError{path.str(), "expected exactly " + std::to_string(ops.fixedSize) +
+                                             " elements, got " + std::to_string(j.size())};
         for (std::size_t i = 0; i < j.size(); ++i)
             readField(ops.element(f.ptr, i), j[i], FieldPath{&path, {}, i}, refs);
         return;

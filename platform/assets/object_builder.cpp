@@ -212,7 +212,8 @@ void ObjectBuilder::applyComponents(Object& o, const Json& list, Scope& scope, c
         std::size_t firstRef = scope.refs.size();
         const FieldPath typePath{nullptr, type};
         try {
-            readFields([&](FieldVisitor& v) { target->visitFields(v); }, entry, &typePath, scope.refs, {"type"});
+            readFields([&](FieldVisitor& v) { target->visitFields(v); }, entry, &typePath, scope.refs,
+                       {"type"});
         } catch (const FieldError& e) {
             throw AssetError(scope.file, path, e.field, e.message);
         }

@@ -127,9 +127,10 @@ bool loadSettings(Settings& settings, const std::string& assetDir, const std::st
     if (!std::filesystem::is_regular_file(local, ec)) return true; // the override is optional
     if (!assets_internal::readTextFile(local, text)) {
         Console::error(local + ": -: -: cannot read the file");
-        return false;
+        return true;
     }
-    return mergeSettingsText(settings, text, local);
+    mergeSettingsText(settings, text, local); // a broken override is reported and ignored whole
+    return true;
 }
 
 void applyTimeSettings(const Settings& s, Clock& clock) {

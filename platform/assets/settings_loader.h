@@ -10,8 +10,9 @@ class Clock;
 class Settings;
 
 // Resets `settings` to the built-in defaults, merges assets/settings.json,
-// then the local override file if it exists. A bad file is one error line
-// and false; a bad override is not merged (the game's own values stay).
+// then the local override file if it exists. A bad game file is one error
+// line and false; a bad override is one error line and is not merged (the
+// game's own values stay, and the load still succeeds).
 bool loadSettings(Settings& settings, const std::string& assetDir, const std::string& dataDir);
 // Checks and merges one settings text over `settings`. `file` names it in error lines.
 bool mergeSettingsText(Settings& settings, std::string_view text, const std::string& file);

@@ -34,7 +34,7 @@ Vec2 pointerPosition() {
     return state().pointerPosition;
 }
 bool isPointerOverUi() {
-    return state().pointerOverUi;
+    return World::current().system<InputSystem>().isPointerOverUi();
 }
 int touchCount() {
     return int(state().touches.size());

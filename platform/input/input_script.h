@@ -2,7 +2,7 @@
 // Scripted input: a JSON-lines file, one action per line, each at a frame
 // (counted from 0, the first frame whose input is taken) or at a time in
 // seconds. Records made by InputRecorder are scripts too, with the run's seed.
-// The line format is described in docs/input-scripts.md.
+// The line format is described in docs/assets.md ("Input scripts, records and replays").
 #include <cstdint>
 #include <optional>
 #include <string>

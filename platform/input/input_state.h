@@ -25,7 +25,6 @@ struct InputState {
     bool pointerHeld = false; // pressed at the end of this frame
     bool pointerUp = false;   // released this frame
     Vec2 pointerPosition{0, 0};
-    bool pointerOverUi = false;         // an interface element is under the pointer
     bool pointerPressTakenByUi = false; // the current (or just ended) press went to a control
     std::vector<Touch> touches;         // touches down, or ended this frame
     std::bitset<std::size_t(Key::Count)> keysHeld, keysDown, keysUp;

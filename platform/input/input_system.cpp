@@ -101,10 +101,21 @@ void InputSystem::pollInput() {
 
     state_.pointerHeld = primaryPressed_ && !pressTaken_;
     state_.pointerPressTakenByUi = pressTaken_;
-    state_.pointerOverUi = isOverUi(world_, state_.pointerPosition);
     state_.touches.clear();
     for (auto& [id, t] : touches_) state_.touches.push_back(t);
     ++frame_;
+}
+
+Selectable* InputSystem::pressedControl() const {
+    return primaryPressed_ ? pressedControl_.get() : nullptr;
+}
+
+bool InputSystem::isPointerOverUi() {
+    if (overUiFrame_ != frame_) {
+        overUiFrame_ = frame_;
+        overUi_ = isOverUi(world_, state_.pointerPosition);
+    }
+    return overUi_;
 }
 
 void InputSystem::apply(const InputEvent& e) {

@@ -40,6 +40,12 @@ class InputSystem : public System {
     void pollInput() override;
 
     const InputState& state() const { return state_; }
+    // An interface element is under the primary pointer (worked out on first
+    // asking in a frame: hit testing walks the canvases).
+    bool isPointerOverUi();
+    // The control the primary pointer's current press went to, if any (for
+    // a pressed look).
+    Selectable* pressedControl() const;
     // Frames whose input has been taken so far.
     std::int64_t frameIndex() const { return frame_; }
 
@@ -52,6 +58,8 @@ class InputSystem : public System {
     std::vector<InputEvent> queued_;
     InputState state_;
     std::int64_t frame_ = 0;
+    std::int64_t overUiFrame_ = -1;
+    bool overUi_ = false;
 
     InputScript script_;
     bool hasScript_ = false;

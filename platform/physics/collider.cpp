@@ -18,8 +18,7 @@ Collider::Collider() : serial_(gNextSerial++) {}
 Collider::~Collider() {
     // Normally gone already (onDisable); a collider freed without handlers still leaves physics.
     if (slot_)
-        if (auto* p = World::currentOrNull() ? World::current().findSystem<PhysicsWorld>() : nullptr)
-            p->removeCollider(*this);
+        if (auto* p = world().findSystem<PhysicsWorld>()) p->removeCollider(*this);
 }
 
 void Collider::visitFields(FieldVisitor& v) {
@@ -28,17 +27,25 @@ void Collider::visitFields(FieldVisitor& v) {
     v("center", center);
 }
 
-void Collider::onEnable() { world().system<PhysicsWorld>().addCollider(*this); }
+void Collider::onEnable() {
+    world().system<PhysicsWorld>().addCollider(*this);
+}
 
 void Collider::onDisable() {
     if (auto* p = world().findSystem<PhysicsWorld>()) p->removeCollider(*this);
 }
 
-void Collider::onDestroy() { onDisable(); }
+void Collider::onDestroy() {
+    onDisable();
+}
 
-Rigidbody* Collider::attachedRigidbody() const { return slot_ && slot_->body ? slot_->body->rb : nullptr; }
+Rigidbody* Collider::attachedRigidbody() const {
+    return slot_ && slot_->body ? slot_->body->rb : nullptr;
+}
 
-bool Collider::inPhysics() const { return slot_ && !slot_->vanished; }
+bool Collider::inPhysics() const {
+    return slot_ && !slot_->vanished;
+}
 
 bool Collider::raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const {
     if (!slot_) return false;

@@ -3,6 +3,8 @@
 // with a Rigidbody on its object or a parent moves with that body; one without
 // is static and follows its transform. Colliders enter physics when enabled
 // and leave it when disabled, deactivated or destroyed (reporting no exits).
+// A zero scale on any axis takes a collider out of contacts and queries in the
+// same way (no exit); it comes back, with a fresh enter, when scaled again.
 #include <cstdint>
 
 #include "platform/core/component.h"
@@ -15,7 +17,7 @@ class Rigidbody;
 namespace physics_detail {
 struct ColliderSlot;
 struct Engine;
-}
+} // namespace physics_detail
 
 // A collider's volume in world units (scale applied), relative to its own pose.
 struct ColliderShape {
@@ -29,7 +31,7 @@ struct ColliderShape {
 };
 
 class Collider : public Behaviour {
-public:
+  public:
     Collider();
     ~Collider() override;
 
@@ -53,7 +55,7 @@ public:
     // The volume for a given world scale (of the object's transform).
     virtual ColliderShape shapeFor(Vec3 scale) const = 0;
 
-private:
+  private:
     friend struct physics_detail::Engine;
     friend class PhysicsWorld;
     std::uint64_t serial_;
@@ -61,21 +63,21 @@ private:
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     Vec3 size{1, 1, 1};
     void visitFields(FieldVisitor& v) override;
     ColliderShape shapeFor(Vec3 scale) const override;
 };
 
 class SphereCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
     void visitFields(FieldVisitor& v) override;
     ColliderShape shapeFor(Vec3 scale) const override;
 };
 
 class CapsuleCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
     float height = 2;
     int direction = 1; // 0 = X, 1 = Y, 2 = Z

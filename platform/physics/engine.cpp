@@ -41,7 +41,9 @@ bool nearlyEqual(const btTransform& a, const btTransform& b) {
            std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1) < kPoseTolerance;
 }
 
-btTransform poseOf(const Transform& t) { return btTransform(toBt(t.rotation()), toBt(t.position())); }
+btTransform poseOf(const Transform& t) {
+    return btTransform(toBt(t.rotation()), toBt(t.position()));
+}
 
 // Bullet's damping scales velocity by (1 - d)^step; pick d so one step scales it by (1 - drag × step).
 float dampingFor(float drag, float step) {
@@ -59,32 +61,44 @@ void insertBySerial(std::vector<ColliderSlot*>& v, ColliderSlot* item, std::uint
 
 } // namespace
 
+namespace {
+
+// A proxy's filter group carries what the pair filter needs, so it reads no
+// user data for the many pairs it sees each step: the layer in the low bits, then flags.
+constexpr int kLayerBits = 0x1f;
+constexpr int kStaticBit = 1 << 8; // a collider with no body
+constexpr int kTriggerBit = 1 << 9;
+constexpr int kOwnedBit = 1 << 10; // a collider object that moves with a body (its triggers)
+constexpr int kOursBit = 1 << 11;
+
+int layerBits(int layer) {
+    return layer >= 0 && layer < kLayerCount ? layer : 0;
+}
+
+int filterGroup(const ColliderSlot& s) {
+    return layerBits(s.layer) | kOursBit | (s.body ? kOwnedBit : kStaticBit) | (s.trigger ? kTriggerBit : 0);
+}
+int filterGroup(const BodySlot& b) {
+    return layerBits(b.layer) | kOursBit;
+}
+
+BodySlot* bodyOf(const btBroadphaseProxy* p) {
+    auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+    if (o->getUserIndex() == kColliderObject) return static_cast<ColliderSlot*>(o->getUserPointer())->body;
+    if (o->getUserIndex() == kBodyObject) return static_cast<BodySlot*>(o->getUserPointer());
+    return nullptr;
+}
+
+} // namespace
+
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
-    struct Info {
-        BodySlot* body = nullptr;
-        bool trigger = false;
-        int layer = 0;
-    };
-    auto info = [](btBroadphaseProxy* p, Info& out) {
-        auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
-        if (o->getUserIndex() == kColliderObject) {
-            auto* s = static_cast<ColliderSlot*>(o->getUserPointer());
-            out = {s->body, s->trigger, s->layer};
-            return true;
-        }
-        if (o->getUserIndex() == kBodyObject) {
-            auto* s = static_cast<BodySlot*>(o->getUserPointer());
-            out = {s, false, s->layer};
-            return true;
-        }
-        return false;
-    };
-    Info ia, ib;
-    if (!info(a, ia) || !info(b, ib)) return true;
-    if (!ia.body && !ib.body) return false;  // static meets static: nothing to report or solve
-    if (ia.body == ib.body) return false;    // a body's own colliders
-    if (ia.trigger && ib.trigger) return false;
-    return engine->layersCollide(ia.layer, ib.layer);
+    int ga = a->m_collisionFilterGroup, gb = b->m_collisionFilterGroup;
+    if (!(ga & gb & kOursBit)) return true;
+    if (ga & gb & kStaticBit) return false;  // static meets static: nothing to report or solve
+    if (ga & gb & kTriggerBit) return false; // two triggers report nothing
+    if (!engine->layersCollide(ga & kLayerBits, gb & kLayerBits)) return false;
+    if ((ga | gb) & kOwnedBit) return bodyOf(a) != bodyOf(b); // a body's trigger and the body itself
+    return true;
 }
 
 Engine::Engine(World& w) : world(w) {
@@ -92,7 +106,8 @@ Engine::Engine(World& w) : world(w) {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                         config.get());
     filter.engine = this;
     dynamics->getPairCache()->setOverlapFilterCallback(&filter);
     // Static colliders update their bounds only when they move.
@@ -147,7 +162,8 @@ void Engine::attach(ColliderSlot& s) {
     Collider& c = *s.collider;
     Transform& t = c.transform();
     Vec3 scale = t.lossyScale();
-    s.vanished = std::abs(scale.x) < kZeroScale || std::abs(scale.y) < kZeroScale || std::abs(scale.z) < kZeroScale;
+    s.vanished =
+        std::abs(scale.x) < kZeroScale || std::abs(scale.y) < kZeroScale || std::abs(scale.z) < kZeroScale;
     s.shape = c.shapeFor(glm::abs(scale));
     s.btShape = makeShape(s.shape);
     s.trigger = c.isTrigger;
@@ -170,6 +186,7 @@ void Engine::detach(ColliderSlot& s) {
     if (s.body && std::find(s.body->solids.begin(), s.body->solids.end(), &s) != s.body->solids.end()) {
         std::erase(s.body->solids, &s);
         s.body->compoundDirty = true;
+        s.body->retiredShapes.push_back(std::move(s.btShape));
         s.childIndex = -1;
     }
     removeObject(s);
@@ -190,7 +207,7 @@ void Engine::addObject(ColliderSlot& s) {
     if (s.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     s.object->setCollisionFlags(flags);
     s.object->forceActivationState(s.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    dynamics->addCollisionObject(s.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    dynamics->addCollisionObject(s.object.get(), filterGroup(s), btBroadphaseProxy::AllFilter);
     s.objectInWorld = true;
 }
 
@@ -251,7 +268,7 @@ void Engine::removeBody(Rigidbody& rb) {
 
 void Engine::addBodyToWorld(BodySlot& b) {
     if (b.inWorld) return;
-    dynamics->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    dynamics->addRigidBody(b.body.get(), filterGroup(b), btBroadphaseProxy::AllFilter);
     b.inWorld = true;
 }
 
@@ -262,7 +279,6 @@ void Engine::removeBodyFromWorld(BodySlot& b) {
 }
 
 void Engine::rebuildCompound(BodySlot& b) {
-    bool wasIn = b.inWorld;
     removeBodyFromWorld(b);
     auto compound = std::make_unique<btCompoundShape>(false, int(b.solids.size()));
     b.children.clear();
@@ -273,11 +289,14 @@ void Engine::rebuildCompound(BodySlot& b) {
         compound->addChildShape(s->local, s->btShape.get());
         b.children.push_back(s);
     }
-    b.body->setCollisionShape(compound.get());
+    // One collider at the body's origin needs no compound around it (cheaper contacts).
+    bool single = b.children.size() == 1 && b.children[0]->local == btTransform::getIdentity();
+    b.body->setCollisionShape(single ? b.children[0]->btShape.get()
+                                     : static_cast<btCollisionShape*>(compound.get()));
     b.compound = std::move(compound);
     b.compoundDirty = false;
+    b.retiredShapes.clear();
     b.applied = {}; // mass properties depend on the shape
-    (void)wasIn;
     addBodyToWorld(b);
 }
 
@@ -316,7 +335,8 @@ void Engine::syncCollider(ColliderSlot& s) {
         return;
     }
     Vec3 scale = t.lossyScale();
-    bool vanished = std::abs(scale.x) < kZeroScale || std::abs(scale.y) < kZeroScale || std::abs(scale.z) < kZeroScale;
+    bool vanished =
+        std::abs(scale.x) < kZeroScale || std::abs(scale.y) < kZeroScale || std::abs(scale.z) < kZeroScale;
     ColliderShape shape = c.shapeFor(glm::abs(scale));
     bool shapeChanged = !(shape == s.shape);
     int layer = c.object().layer();
@@ -329,11 +349,13 @@ void Engine::syncCollider(ColliderSlot& s) {
             local = btTransform(btQuaternion::getIdentity(), toBt(c.center * scale));
         } else {
             Quat inv = glm::inverse(bt.rotation());
-            local = btTransform(toBt(inv * t.rotation()), toBt(inv * (t.transformPoint(c.center) - bt.position())));
+            local = btTransform(toBt(inv * t.rotation()),
+                                toBt(inv * (t.transformPoint(c.center) - bt.position())));
         }
         if (shapeChanged || vanished != s.vanished || !nearlyEqual(local, s.local)) {
             if (shapeChanged) {
                 s.shape = shape;
+                b.retiredShapes.push_back(std::move(s.btShape));
                 s.btShape = makeShape(shape);
             }
             s.vanished = vanished;
@@ -377,10 +399,12 @@ void Engine::applySettings(BodySlot& b, float step) {
                    rb.freezeRotationX, rb.freezeRotationY, rb.freezeRotationZ};
     if (want == b.applied) return;
     btRigidBody& body = *b.body;
-    bool shapeOrMass = want.kinematic != b.applied.kinematic || want.mass != b.applied.mass || b.applied.mass < 0;
+    bool shapeOrMass =
+        want.kinematic != b.applied.kinematic || want.mass != b.applied.mass || b.applied.mass < 0;
     if (shapeOrMass) {
         removeBodyFromWorld(b);
-        int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+        int flags = body.getCollisionFlags() &
+                    ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
         if (want.kinematic) {
             body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
             body.setMassProps(0, btVector3(0, 0, 0));
@@ -391,13 +415,13 @@ void Engine::applySettings(BodySlot& b, float step) {
             float mass = rb.mass;
             if (!(mass > 0)) {
                 if (!b.warnedMass)
-                    Console::error("physics: body '" + rb.object().path() + "' has mass " + std::to_string(rb.mass) +
-                                   "; using 0.0001");
+                    Console::error("physics: body '" + rb.object().path() + "' has mass " +
+                                   std::to_string(rb.mass) + "; using 0.0001");
                 b.warnedMass = true;
                 mass = 0.0001f;
             }
             btVector3 inertia(0, 0, 0);
-            if (b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(mass, inertia);
+            if (!b.children.empty()) b.body->getCollisionShape()->calculateLocalInertia(mass, inertia);
             if (inertia.x() <= 0 || inertia.y() <= 0 || inertia.z() <= 0) {
                 float i = 0.4f * mass * 0.25f; // a solid ball of radius 0.5
                 inertia = btVector3(i, i, i);
@@ -419,7 +443,8 @@ void Engine::applyInputs(BodySlot& b, float step) {
     Rigidbody& rb = *b.rb;
     btRigidBody& body = *b.body;
     if (rb.hasPendingVelocity_ && !rb.isKinematic) body.setLinearVelocity(toBt(rb.pendingVelocity_));
-    if (rb.hasPendingAngularVelocity_ && !rb.isKinematic) body.setAngularVelocity(toBt(rb.pendingAngularVelocity_));
+    if (rb.hasPendingAngularVelocity_ && !rb.isKinematic)
+        body.setAngularVelocity(toBt(rb.pendingAngularVelocity_));
     rb.hasPendingVelocity_ = rb.hasPendingAngularVelocity_ = false;
 
     btTransform pose = body.getWorldTransform();
@@ -466,7 +491,8 @@ void Engine::step(float dt) {
             b->restoreVelocity = false;
             b->body->setLinearVelocity(b->savedVelocity);
             b->body->setAngularVelocity(b->savedAngularVelocity);
-            b->body->setGravity(b->applied.gravity && !b->applied.kinematic ? toBt(gravity) : btVector3(0, 0, 0));
+            b->body->setGravity(b->applied.gravity && !b->applied.kinematic ? toBt(gravity)
+                                                                            : btVector3(0, 0, 0));
             b->body->setDamping(dampingFor(b->applied.drag, dt), b->body->getAngularDamping());
         }
     writeBack();
@@ -487,7 +513,8 @@ void Engine::writeBack() {
 
 Collider* Engine::colliderOf(const btCollisionObject* o, int childIndex) const {
     if (!o) return nullptr;
-    if (o->getUserIndex() == kColliderObject) return static_cast<ColliderSlot*>(o->getUserPointer())->collider;
+    if (o->getUserIndex() == kColliderObject)
+        return static_cast<ColliderSlot*>(o->getUserPointer())->collider;
     if (o->getUserIndex() == kBodyObject) {
         auto* b = static_cast<BodySlot*>(o->getUserPointer());
         if (b->children.empty()) return nullptr;
@@ -504,6 +531,13 @@ btTransform Engine::colliderWorldTransform(const ColliderSlot& s) const {
     return btTransform(toBt(t.rotation()), toBt(t.transformPoint(s.collider->center)));
 }
 
+namespace {
+bool isCompound(const btCollisionObject* o) {
+    return o->getUserIndex() == kBodyObject &&
+           static_cast<BodySlot*>(o->getUserPointer())->children.size() > 1;
+}
+} // namespace
+
 std::vector<Contact> Engine::collectContacts() {
     std::vector<Contact> now;
     int manifolds = dispatcher->getNumManifolds();
@@ -513,13 +547,17 @@ std::vector<Contact> Engine::collectContacts() {
         if (points == 0) continue;
         const btCollisionObject* oa = m->getBody0();
         const btCollisionObject* ob = m->getBody1();
-        bool trigger = (oa->getCollisionFlags() | ob->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        bool trigger =
+            (oa->getCollisionFlags() | ob->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE;
         float slop = trigger ? 0.0f : kSolidSlop;
+        // Only a body with several colliders needs each point's child index; otherwise one point will do.
+        bool perPoint = isCompound(oa) || isCompound(ob);
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
             if (p.getDistance() > slop) continue;
             Collider* ca = colliderOf(oa, p.m_index0);
             Collider* cb = colliderOf(ob, p.m_index1);
+            if (!perPoint) j = points;
             if (!ca || !cb || ca == cb) continue;
             Contact k;
             k.trigger = ca->isTrigger || cb->isTrigger;
@@ -538,8 +576,9 @@ std::vector<Contact> Engine::collectContacts() {
         }
     }
     std::stable_sort(now.begin(), now.end());
-    now.erase(std::unique(now.begin(), now.end(), [](const Contact& x, const Contact& y) { return x.samePair(y); }),
-              now.end());
+    now.erase(
+        std::unique(now.begin(), now.end(), [](const Contact& x, const Contact& y) { return x.samePair(y); }),
+        now.end());
     return now;
 }
 
@@ -560,7 +599,9 @@ Vec3 velocityOf(Collider& c) {
 
 // Hands one side its report: behaviours on the collider's object, then on its body's object.
 void deliver(Report kind, Collider& self, Collider& other, const Contact& k, bool selfIsA) {
-    std::vector<Ref<Component>> targets;
+    // Reports never nest, so one list serves every delivery.
+    static std::vector<Ref<Component>> targets;
+    targets.clear();
     for (auto& c : self.object().components()) targets.push_back(Ref<Component>(c.get()));
     if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->object() != &self.object())
         for (auto& c : rb->object().components()) targets.push_back(Ref<Component>(c.get()));
@@ -579,11 +620,21 @@ void deliver(Report kind, Collider& self, Collider& other, const Contact& k, boo
         Component* c = t.get();
         if (!c || !otherRef || !other.inPhysics() || !c->isActiveAndEnabled()) continue;
         switch (kind) {
-        case Report::TriggerEnter: c->onTriggerEnter(other); break;
-        case Report::TriggerStay: c->onTriggerStay(other); break;
-        case Report::TriggerExit: c->onTriggerExit(other); break;
-        case Report::CollisionEnter: c->onCollisionEnter(collision); break;
-        case Report::CollisionExit: c->onCollisionExit(collision); break;
+        case Report::TriggerEnter:
+            c->onTriggerEnter(other);
+            break;
+        case Report::TriggerStay:
+            c->onTriggerStay(other);
+            break;
+        case Report::TriggerExit:
+            c->onTriggerExit(other);
+            break;
+        case Report::CollisionEnter:
+            c->onCollisionEnter(collision);
+            break;
+        case Report::CollisionExit:
+            c->onCollisionExit(collision);
+            break;
         }
     }
 }
@@ -625,7 +676,9 @@ void Engine::report(const std::vector<Contact>& now) {
 
 namespace {
 
-LayerMask bit(int layer) { return layer >= 0 && layer < kLayerCount ? LayerMask(1) << layer : 0; }
+LayerMask bit(int layer) {
+    return layer >= 0 && layer < kLayerCount ? LayerMask(1) << layer : 0;
+}
 
 // Length of a segment from `from` that leaves the box [lo, hi] behind.
 float reachThrough(const btVector3& from, const btVector3& lo, const btVector3& hi) {
@@ -679,6 +732,7 @@ bool Engine::raycast(const Ray& ray, float maxDistance, RaycastHit& hit, LayerMa
     btVector3 lo, hi;
     broadphase->getBroadphaseAabb(lo, hi);
     float length = std::min(maxDistance, reachThrough(from, lo, hi));
+    if (!(length > 0)) return false;
     btVector3 to = from + toBt(dir) * length;
 
     struct Callback : btCollisionWorld::RayResultCallback {
@@ -691,13 +745,15 @@ bool Engine::raycast(const Ray& ray, float maxDistance, RaycastHit& hit, LayerMa
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
             int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             Collider* c = engine->colliderOf(r.m_collisionObject, index);
-            if (!c || !(mask & bit(c->object().layer())) || (!triggers && c->isTrigger)) return m_closestHitFraction;
+            if (!c || !(mask & bit(c->object().layer())) || (!triggers && c->isTrigger))
+                return m_closestHitFraction;
             if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
             m_closestHitFraction = r.m_hitFraction;
             m_collisionObject = r.m_collisionObject;
             best = c;
-            normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            normal = normalInWorldSpace
+                         ? r.m_hitNormalLocal
+                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
             return r.m_hitFraction;
         }
     } cb;
@@ -724,14 +780,15 @@ bool Engine::raycastOne(const Collider& c, const Ray& ray, float maxDistance, Ra
     s->btShape->getAabb(pose, lo, hi);
     btVector3 from = toBt(ray.origin);
     float length = std::min(maxDistance, reachThrough(from, lo, hi));
+    if (!(length > 0)) return false;
     btVector3 to = from + toBt(dir) * length;
     const btCollisionObject* owner =
         s->body && !s->trigger ? static_cast<const btCollisionObject*>(s->body->body.get()) : s->object.get();
     if (!owner) return false;
     btCollisionWorld::ClosestRayResultCallback cb(from, to);
     btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
-                                    btTransform(btQuaternion::getIdentity(), to), const_cast<btCollisionObject*>(owner),
-                                    s->btShape.get(), pose, cb);
+                                    btTransform(btQuaternion::getIdentity(), to),
+                                    const_cast<btCollisionObject*>(owner), s->btShape.get(), pose, cb);
     if (!cb.hasHit()) return false;
     hit.collider = const_cast<Collider*>(&c);
     hit.distance = float(cb.m_closestHitFraction) * length;

@@ -22,10 +22,18 @@ class PhysicsWorld;
 
 namespace platform::physics_detail {
 
-inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
-inline Vec3 fromBt(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
-inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-inline Quat fromBt(const btQuaternion& q) { return Quat(float(q.w()), float(q.x()), float(q.y()), float(q.z())); }
+inline btVector3 toBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 fromBt(const btVector3& v) {
+    return {float(v.x()), float(v.y()), float(v.z())};
+}
+inline btQuaternion toBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quat fromBt(const btQuaternion& q) {
+    return Quat(float(q.w()), float(q.x()), float(q.y()), float(q.z()));
+}
 
 // What a Bullet collision object stands for, in its user index.
 enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
@@ -61,10 +69,12 @@ struct BodySlot {
     Rigidbody* rb = nullptr;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
-    std::vector<ColliderSlot*> solids;   // solid colliders moving with the body, in serial order
-    std::vector<ColliderSlot*> children; // compound child index -> collider
+    std::vector<ColliderSlot*> solids;                // solid colliders moving with the body, in serial order
+    std::vector<ColliderSlot*> children;              // compound child index -> collider
     btTransform written = btTransform::getIdentity(); // pose last written to the transform
     bool compoundDirty = true;
+    // Shapes the body may still point at until its next rebuild.
+    std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
     bool inWorld = false;
     int layer = 0;
     std::uint64_t stamp = 0; // transform change stamp after the last write-back

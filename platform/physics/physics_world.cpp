@@ -32,7 +32,8 @@ void readIgnoredPairs(PhysicsWorld& w) {
     for (std::size_t i = 0; i < v->list.size(); ++i) {
         const SettingValue& pair = v->list[i];
         bool ok = pair.kind == SettingValue::Kind::List && pair.list.size() == 2 &&
-                  pair.list[0].kind == SettingValue::Kind::String && pair.list[1].kind == SettingValue::Kind::String;
+                  pair.list[0].kind == SettingValue::Kind::String &&
+                  pair.list[1].kind == SettingValue::Kind::String;
         int a = ok ? layerFromName(pair.list[0].text) : -1;
         int b = ok ? layerFromName(pair.list[1].text) : -1;
         if (a < 0 || b < 0) {
@@ -57,17 +58,23 @@ void PhysicsWorld::fixedStep(float step) {
     if (step > 0) engine_->step(step);
 }
 
-Vec3 PhysicsWorld::gravity() const { return engine_->gravity; }
-void PhysicsWorld::setGravity(Vec3 g) { engine_->gravity = g; }
+Vec3 PhysicsWorld::gravity() const {
+    return engine_->gravity;
+}
+void PhysicsWorld::setGravity(Vec3 g) {
+    engine_->gravity = g;
+}
 
-bool PhysicsWorld::layersCollide(int a, int b) const { return engine_->layersCollide(a, b); }
+bool PhysicsWorld::layersCollide(int a, int b) const {
+    return engine_->layersCollide(a, b);
+}
 
 void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
     if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) return;
     auto set = [&](int row, int col) {
         LayerMask m = LayerMask(1) << col;
-        engine_->matrix[std::size_t(row)] = collide ? engine_->matrix[std::size_t(row)] | m
-                                                    : engine_->matrix[std::size_t(row)] & ~m;
+        engine_->matrix[std::size_t(row)] =
+            collide ? engine_->matrix[std::size_t(row)] | m : engine_->matrix[std::size_t(row)] & ~m;
     };
     set(a, b);
     set(b, a);
@@ -88,7 +95,8 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, La
     return engine_->overlapSphere(center, radius, mask);
 }
 
-bool PhysicsWorld::raycast(const Ray& ray, float maxDistance, RaycastHit& hit, LayerMask mask, bool hitTriggers) {
+bool PhysicsWorld::raycast(const Ray& ray, float maxDistance, RaycastHit& hit, LayerMask mask,
+                           bool hitTriggers) {
     return engine_->raycast(ray, maxDistance, hit, mask, hitTriggers);
 }
 
@@ -96,9 +104,17 @@ bool PhysicsWorld::raycast(const Collider& collider, const Ray& ray, float maxDi
     return engine_->raycastOne(collider, ray, maxDistance, hit);
 }
 
-void PhysicsWorld::addCollider(Collider& c) { engine_->addCollider(c); }
-void PhysicsWorld::removeCollider(Collider& c) { engine_->removeCollider(c); }
-void PhysicsWorld::addBody(Rigidbody& b) { engine_->addBody(b); }
-void PhysicsWorld::removeBody(Rigidbody& b) { engine_->removeBody(b); }
+void PhysicsWorld::addCollider(Collider& c) {
+    engine_->addCollider(c);
+}
+void PhysicsWorld::removeCollider(Collider& c) {
+    engine_->removeCollider(c);
+}
+void PhysicsWorld::addBody(Rigidbody& b) {
+    engine_->addBody(b);
+}
+void PhysicsWorld::removeBody(Rigidbody& b) {
+    engine_->removeBody(b);
+}
 
 } // namespace platform

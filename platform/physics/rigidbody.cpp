@@ -12,8 +12,7 @@ using physics_detail::toBt;
 
 Rigidbody::~Rigidbody() {
     if (slot_)
-        if (auto* p = World::currentOrNull() ? World::current().findSystem<PhysicsWorld>() : nullptr)
-            p->removeBody(*this);
+        if (auto* p = world().findSystem<PhysicsWorld>()) p->removeBody(*this);
 }
 
 void Rigidbody::visitFields(FieldVisitor& v) {
@@ -31,13 +30,17 @@ void Rigidbody::visitFields(FieldVisitor& v) {
     v("freezeRotationZ", freezeRotationZ);
 }
 
-void Rigidbody::onEnable() { world().system<PhysicsWorld>().addBody(*this); }
+void Rigidbody::onEnable() {
+    world().system<PhysicsWorld>().addBody(*this);
+}
 
 void Rigidbody::onDisable() {
     if (auto* p = world().findSystem<PhysicsWorld>()) p->removeBody(*this);
 }
 
-void Rigidbody::onDestroy() { onDisable(); }
+void Rigidbody::onDestroy() {
+    onDisable();
+}
 
 Vec3 Rigidbody::velocity() const {
     if (hasPendingVelocity_ || !slot_) return hasPendingVelocity_ ? pendingVelocity_ : Vec3(0);
@@ -50,7 +53,8 @@ void Rigidbody::setVelocity(Vec3 v) {
 }
 
 Vec3 Rigidbody::angularVelocity() const {
-    if (hasPendingAngularVelocity_ || !slot_) return hasPendingAngularVelocity_ ? pendingAngularVelocity_ : Vec3(0);
+    if (hasPendingAngularVelocity_ || !slot_)
+        return hasPendingAngularVelocity_ ? pendingAngularVelocity_ : Vec3(0);
     return fromBt(slot_->body->getAngularVelocity());
 }
 
@@ -59,8 +63,12 @@ void Rigidbody::setAngularVelocity(Vec3 w) {
     hasPendingAngularVelocity_ = true;
 }
 
-Vec3 Rigidbody::position() const { return transform().position(); }
-Quat Rigidbody::rotation() const { return transform().rotation(); }
+Vec3 Rigidbody::position() const {
+    return transform().position();
+}
+Quat Rigidbody::rotation() const {
+    return transform().rotation();
+}
 
 void Rigidbody::movePosition(Vec3 target) {
     moveTarget_ = target;
@@ -74,20 +82,36 @@ void Rigidbody::moveRotation(Quat target) {
 
 void Rigidbody::addForce(Vec3 f, ForceMode mode) {
     switch (mode) {
-    case ForceMode::Force: force_ += f; break;
-    case ForceMode::Acceleration: force_ += f * mass; break;
-    case ForceMode::Impulse: impulse_ += f; break;
-    case ForceMode::VelocityChange: impulse_ += f * mass; break;
+    case ForceMode::Force:
+        force_ += f;
+        break;
+    case ForceMode::Acceleration:
+        force_ += f * mass;
+        break;
+    case ForceMode::Impulse:
+        impulse_ += f;
+        break;
+    case ForceMode::VelocityChange:
+        impulse_ += f * mass;
+        break;
     }
 }
 
 void Rigidbody::addTorque(Vec3 t, ForceMode mode) {
     // Torque modes that ignore mass use the mass as a stand-in for inertia.
     switch (mode) {
-    case ForceMode::Force: torque_ += t; break;
-    case ForceMode::Acceleration: torque_ += t * mass; break;
-    case ForceMode::Impulse: angularImpulse_ += t; break;
-    case ForceMode::VelocityChange: angularImpulse_ += t * mass; break;
+    case ForceMode::Force:
+        torque_ += t;
+        break;
+    case ForceMode::Acceleration:
+        torque_ += t * mass;
+        break;
+    case ForceMode::Impulse:
+        angularImpulse_ += t;
+        break;
+    case ForceMode::VelocityChange:
+        angularImpulse_ += t * mass;
+        break;
     }
 }
 

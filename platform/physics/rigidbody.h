@@ -11,7 +11,7 @@ namespace platform {
 namespace physics_detail {
 struct BodySlot;
 struct Engine;
-}
+} // namespace physics_detail
 
 enum class ForceMode {
     Force,          // mass × distance / s², spread over the step
@@ -21,7 +21,7 @@ enum class ForceMode {
 };
 
 class Rigidbody : public Component {
-public:
+  public:
     ~Rigidbody() override;
 
     float mass = 1;
@@ -50,7 +50,10 @@ public:
     // The body's pose (its transform's world pose while it is in physics).
     Vec3 position() const;
     Quat rotation() const;
-    // Physics moves: reach this pose during the next step, colliding on the way.
+    // Physics moves: reach this pose during the next step. A position move collides
+    // on the way; on a dynamic body it holds gravity and drag for that step and
+    // leaves the body's own velocity as it was. A turn sets the rotation directly,
+    // so bodies with frozen rotation still turn.
     void movePosition(Vec3 target);
     void moveRotation(Quat target);
 
@@ -60,15 +63,15 @@ public:
 
     bool inPhysics() const { return slot_ != nullptr; }
 
-private:
+  private:
     friend struct physics_detail::Engine;
     friend class PhysicsWorld;
     physics_detail::BodySlot* slot_ = nullptr;
     // What is waiting for the next step.
     Vec3 pendingVelocity_{0, 0, 0}, pendingAngularVelocity_{0, 0, 0};
     bool hasPendingVelocity_ = false, hasPendingAngularVelocity_ = false;
-    Vec3 force_{0, 0, 0}, torque_{0, 0, 0};               // Force/Acceleration (as force)
-    Vec3 impulse_{0, 0, 0}, angularImpulse_{0, 0, 0};     // Impulse/VelocityChange (as impulse)
+    Vec3 force_{0, 0, 0}, torque_{0, 0, 0};           // Force/Acceleration (as force)
+    Vec3 impulse_{0, 0, 0}, angularImpulse_{0, 0, 0}; // Impulse/VelocityChange (as impulse)
     Vec3 moveTarget_{0, 0, 0};
     Quat turnTarget_{1, 0, 0, 0};
     bool hasMove_ = false, hasTurn_ = false;

@@ -28,7 +28,10 @@ std::string defaultDataDirectory() {
 }
 
 void setDataDirectory(std::string dir) {
-    overrideDirectory() = std::move(dir);
+    if (dir.empty())
+        overrideDirectory().reset();
+    else
+        overrideDirectory() = std::move(dir);
 }
 
 const std::string& dataDirectory() {

@@ -85,6 +85,7 @@ std::string formatStoreDump(const KeyValueStore& store);
 
 // $XDG_DATA_HOME/clanwood, else ~/.local/share/clanwood, unless overridden.
 std::string defaultDataDirectory();
+// The --data-dir override; an empty text goes back to the default.
 void setDataDirectory(std::string dir);
 const std::string& dataDirectory();
 // The game's store file: store.db in the data directory.

@@ -105,9 +105,9 @@ bool readRow(sqlite3_stmt* row, StoreEntry& entry, std::string& why) {
     return true;
 }
 
-// Checks that the file is a sound store and reads its rows. An empty database
-// (a new file) gets the table when `create` is set.
-FileOpenOutcome checkAndRead(sqlite3* db, bool create, LoadedEntries& loaded) {
+// Checks, without writing anything, that the file is a sound store: no
+// damage, and either no tables at all (a new file: `empty`) or our table.
+FileOpenOutcome inspect(sqlite3* db, bool& empty) {
     sqlite3_stmt* statement = nullptr;
     auto finish = [&](FileOpenOutcome outcome) {
         sqlite3_finalize(statement);
@@ -128,14 +128,10 @@ FileOpenOutcome checkAndRead(sqlite3* db, bool create, LoadedEntries& loaded) {
     if (rc != SQLITE_OK) return finish(failure(db, rc));
     rc = sqlite3_step(statement);
     if (rc != SQLITE_ROW) return finish(failure(db, rc));
-    const bool empty = sqlite3_column_int(statement, 0) == 0;
+    empty = sqlite3_column_int(statement, 0) == 0;
     sqlite3_finalize(statement);
     statement = nullptr;
-    if (empty) {
-        if (!create) return finish({});
-        rc = sqlite3_exec(db, createTable, nullptr, nullptr, nullptr);
-        return finish(rc == SQLITE_OK ? FileOpenOutcome{} : failure(db, rc));
-    }
+    if (empty) return finish({});
 
     // The layout must be ours: an entries table with exactly these columns.
     rc = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('entries') ORDER BY cid", -1, &statement,
@@ -148,9 +144,17 @@ FileOpenOutcome checkAndRead(sqlite3* db, bool create, LoadedEntries& loaded) {
         return finish({FileStatus::NotAStore,
                        columns.empty() ? "no entries table" : "the entries table has other columns"});
     }
-    sqlite3_finalize(statement);
-    statement = nullptr;
+    return finish({});
+}
 
+// Reads every row of the table; rows that are not entries are listed.
+FileOpenOutcome readEntries(sqlite3* db, LoadedEntries& loaded) {
+    sqlite3_stmt* statement = nullptr;
+    auto finish = [&](FileOpenOutcome outcome) {
+        sqlite3_finalize(statement);
+        return outcome;
+    };
+    int rc;
     rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM entries", -1, &statement, nullptr);
     if (rc != SQLITE_OK) return finish(failure(db, rc));
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
@@ -201,7 +205,23 @@ FileOpenOutcome StoreFile::open(const std::string& path, LoadedEntries& loaded) 
     };
     if (rc != SQLITE_OK) return fail(failure(db_, rc));
     sqlite3_extended_result_codes(db_, 1);
+    // Someone querying the file with the sqlite3 tool may hold it briefly;
+    // wait for that rather than give up on the file.
+    sqlite3_busy_timeout(db_, 2000);
     if (sqlite3_db_readonly(db_, "main") == 1) return fail({FileStatus::Unwritable, "the file is read-only"});
+    // Judge the file before changing anything in it, so that a file moved
+    // aside keeps its bytes.
+    bool empty = false;
+    FileOpenOutcome outcome = inspect(db_, empty);
+    if (outcome.status != FileStatus::Ready) return fail(outcome);
+
+    // A new file gets small pages: every commit writes whole pages to the WAL
+    // and checkpoints copy them back, and the store's rows are small, so 1 KiB
+    // pages halve the cost of a write against the default 4 KiB.
+    if (empty) {
+        rc = sqlite3_exec(db_, "PRAGMA page_size=1024", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(failure(db_, rc));
+    }
 
     // WAL with synchronous=NORMAL: a commit is in the WAL file (the kernel's
     // page cache) when the call returns, so it survives the process being
@@ -215,9 +235,9 @@ FileOpenOutcome StoreFile::open(const std::string& path, LoadedEntries& loaded) 
     if (rc != SQLITE_ROW) return fail(failure(db_, rc));
     if (mode != "wal") return fail({FileStatus::Unwritable, "the WAL journal cannot be used"});
     rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && empty) rc = sqlite3_exec(db_, createTable, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(failure(db_, rc));
-
-    FileOpenOutcome outcome = checkAndRead(db_, true, loaded);
+    outcome = readEntries(db_, loaded);
     if (outcome.status != FileStatus::Ready) return fail(outcome);
 
     const char* putSql = "INSERT OR REPLACE INTO entries(key, kind, value) VALUES(?1, ?2, ?3)";
@@ -243,7 +263,9 @@ FileOpenOutcome StoreFile::readOnly(const std::string& path, LoadedEntries& load
         sqlite3* db = nullptr;
         int rc = sqlite3_open_v2(fileUri(path, parameters).c_str(), &db,
                                  SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-        outcome = rc == SQLITE_OK ? checkAndRead(db, false, loaded) : failure(db, rc);
+        bool empty = false;
+        outcome = rc == SQLITE_OK ? inspect(db, empty) : failure(db, rc);
+        if (outcome.status == FileStatus::Ready && !empty) outcome = readEntries(db, loaded);
         sqlite3_close(db);
         if (outcome.status == FileStatus::Ready) return outcome;
     }

@@ -18,7 +18,7 @@ void Label::visitFields(FieldVisitor& v) {
 void Image::visitFields(FieldVisitor& v) {
     Graphic::visitFields(v);
     v("sprite", sprite);
-    v("imageType", type); // "type" names the component class in scene files
+    v("imageType", type); // "type" names the component class in asset files
     v("fillDirection", fillDirection);
     v("fillAmount", fillAmount_);
     fillAmount_ = clamp01(fillAmount_);

@@ -44,12 +44,26 @@ UiRect rectOf(const Graphic& g) {
 } // namespace
 
 std::vector<Canvas*> canvasesInDrawOrder(World& world) {
-    std::vector<Canvas*> out;
+    std::vector<Canvas*> worldSpace, screenSpace;
     for (Canvas* c : world.findComponents<Canvas>())
-        if (c->isActiveAndEnabled() && isRootCanvas(c)) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(),
+        if (c->isActiveAndEnabled() && isRootCanvas(c))
+            (c->mode == CanvasMode::WorldSpace ? worldSpace : screenSpace).push_back(c);
+    // World-space canvases are part of the scene, under the screen overlay;
+    // among them the farther from the main camera are below the nearer.
+    Camera* cam = Camera::main(world);
+    Vec3 eye = cam ? cam->transform().position() : Vec3(0, 0, 0);
+    auto distance2 = [&](Canvas* c) {
+        Vec3 d = c->transform().position() - eye;
+        return glm::dot(d, d);
+    };
+    std::stable_sort(worldSpace.begin(), worldSpace.end(), [&](Canvas* a, Canvas* b) {
+        if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
+        return cam && distance2(a) > distance2(b);
+    });
+    std::stable_sort(screenSpace.begin(), screenSpace.end(),
                      [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
-    return out;
+    worldSpace.insert(worldSpace.end(), screenSpace.begin(), screenSpace.end());
+    return worldSpace;
 }
 
 std::vector<Graphic*> graphicsInDrawOrder(Canvas& canvas) {

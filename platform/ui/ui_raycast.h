@@ -13,7 +13,8 @@ class Graphic;
 class Selectable;
 
 // Root canvases (not inside another canvas) of active objects, bottom-most
-// first: by sort order, then scene order.
+// first: world-space canvases (by sort order, then farther from the main
+// camera first), then screen-space ones (by sort order, then scene order).
 std::vector<Canvas*> canvasesInDrawOrder(World& world);
 // Graphics in one canvas in draw order (depth first, later siblings on top).
 std::vector<Graphic*> graphicsInDrawOrder(Canvas& canvas);

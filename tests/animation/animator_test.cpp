@@ -32,7 +32,7 @@ struct MarkCounter : StateMachineBehaviour {
     }
     void onStateExit(Animator&, const AnimatorStateInfo&) override { ++exits; }
 };
-struct SpecialMarkCounter : MarkCounter {};
+struct DerivedMarkCounter : MarkCounter {};
 
 std::shared_ptr<AnimatorController> workerController() {
     auto c = std::make_shared<AnimatorController>();
@@ -53,7 +53,7 @@ std::shared_ptr<AnimatorController> workerController() {
                    .loop = false,
                    .speed = 1,
                    .speedParameter = {},
-                   .behaviours = {"SpecialMarkCounter"}})
+                   .behaviours = {"DerivedMarkCounter"}})
         .addTransition("*", "Die", {{"Dead"}})
         .addTransition("Idle", "Chop", {{"Chop"}})
         .addTransition("Chop", "Idle", {}, 2.0f)
@@ -65,7 +65,7 @@ class AnimatorTest : public ::testing::Test {
   protected:
     void SetUp() override {
         StateBehaviourRegistry::add<MarkCounter>("MarkCounter");
-        StateBehaviourRegistry::add<SpecialMarkCounter>("SpecialMarkCounter");
+        StateBehaviourRegistry::add<DerivedMarkCounter>("DerivedMarkCounter");
     }
     Animator* make(std::string name = "Worker", std::shared_ptr<AnimatorController> c = workerController()) {
         Animator* a = world.createObject(name)->addComponent<Animator>();
@@ -126,7 +126,7 @@ TEST_F(AnimatorTest, AnyStateTransitionFiresFromEveryStateButDoesNotReenterItsel
         w.runFrame(kFrame);
         EXPECT_EQ(a->currentStateName(), "Die") << from;
         for (int i = 0; i < 5; ++i) w.runFrame(kFrame);
-        auto* die = a->getBehaviour<SpecialMarkCounter>();
+        auto* die = a->getBehaviour<DerivedMarkCounter>();
         ASSERT_NE(die, nullptr);
         EXPECT_EQ(die->enters, 1) << from;
         EXPECT_EQ(die->updates, 6) << from;
@@ -137,7 +137,7 @@ TEST_F(AnimatorTest, BehavioursAreOwnedPerAnimatorAndQueriedByClassWithDerived) 
     Animator* a = make("A");
     Animator* b = make("B");
     EXPECT_EQ(a->getBehaviours<MarkCounter>().size(), 2u); // Chop's and Die's (derived)
-    EXPECT_EQ(a->getBehaviours<SpecialMarkCounter>().size(), 1u);
+    EXPECT_EQ(a->getBehaviours<DerivedMarkCounter>().size(), 1u);
     a->play("Chop");
     frames(3);
     auto* ca = a->getBehaviours<MarkCounter>()[0];

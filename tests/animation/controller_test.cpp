@@ -2,7 +2,10 @@
 // are reported with the file and the fault.
 #include <gtest/gtest.h>
 
+#include "platform/animation/animator.h"
 #include "platform/animation/animator_controller.h"
+#include "platform/animation/register_animation.h"
+#include "platform/core/component_registry.h"
 #include "platform/core/console.h"
 
 using namespace platform;
@@ -76,6 +79,19 @@ TEST(AnimatorControllerFile, DirectoryLoadSkipsBrokenFilesWithAnError) {
     EXPECT_TRUE(AnimatorControllers::find("worker"));
     EXPECT_FALSE(AnimatorControllers::find("broken"));
     AnimatorControllers::clear();
+}
+
+TEST(AnimatorControllerFile, AnimatorIsRegisteredAndNamesItsController) {
+    registerAnimationComponents();
+    auto c = ComponentRegistry::create("Animator");
+    ASSERT_TRUE(c);
+    EXPECT_EQ(ComponentRegistry::nameOf(typeid(Animator)), "Animator");
+    struct Names : FieldVisitor {
+        std::vector<std::string> names;
+        void visit(const char* name, FieldRef) override { names.emplace_back(name); }
+    } f;
+    c->visitFields(f);
+    EXPECT_EQ(f.names, (std::vector<std::string>{"enabled", "controller", "speed"}));
 }
 
 } // namespace

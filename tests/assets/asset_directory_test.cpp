@@ -8,7 +8,9 @@
 #include "platform/assets/inspect.h"
 #include "platform/assets/scene_loader.h"
 #include "platform/assets/template_library.h"
+#include "framework/startup.h"
 #include "platform/core/resources.h"
+#include "platform/ui/register_ui.h"
 
 namespace fixtures {
 namespace {
@@ -22,6 +24,9 @@ class AssetDirectoryTest : public AssetTest {
 };
 
 TEST_F(AssetDirectoryTest, TheGamesAssetsLoadAndEveryBuiltSceneBuilds) {
+    // The game's scenes hold interface and framework components.
+    registerUiComponents();
+    KestroSDK::registerFrameworkComponents();
     ASSERT_TRUE(loadAssets(world, {CLANWOOD_ASSET_DIR, "", {fixtureDir() + "/templates"}}))
         << testing::PrintToString(errors());
     ASSERT_EQ(world.scenes().sceneCount(), 2);

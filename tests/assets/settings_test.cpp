@@ -57,7 +57,7 @@ TEST_F(SettingsTest, LocalOverrideWinsKeyByKeyOverTheGamesFile) {
 TEST_F(SettingsTest, ABadOverrideIsAnErrorAndIsNotMerged) {
     write(root / "assets/settings.json", R"({"time": {"fixedStep": 0.01}})");
     write(root / "data/settings.json", R"({"time": {"fixedStep": 0, "vSyncCount": 3}})");
-    EXPECT_FALSE(load());
+    EXPECT_TRUE(load()); // the game's own settings still stand
     EXPECT_EQ(errors(), std::vector<std::string>{(root / "data/settings.json").string() +
                                                  ": -: time.fixedStep: expected a number above 0"});
     EXPECT_DOUBLE_EQ(settings.getNumber("time.fixedStep", 0), 0.01);

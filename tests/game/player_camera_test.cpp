@@ -13,7 +13,7 @@ namespace {
 // A rig 10 units above the player with a camera looking straight down and a
 // flat drag surface 5 units below the camera.
 class CameraRigTest : public PlayerWorld {
-protected:
+  protected:
     void SetUp() override {
         PlayerWorld::SetUp();
         Screen::setSize(540, 960);

@@ -26,7 +26,7 @@ namespace game::testing {
 inline constexpr float kFrame = 0.02f; // one frame, one fixed step
 
 class PlayerWorld : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform::Settings::global().reset();
         platform::Random::seed(7);
@@ -86,7 +86,9 @@ protected:
         for (int i = 0; i < n; ++i) world.runFrame(kFrame);
     }
 
-    std::string text(const platform::Ref<platform::Label>& label) const { return label ? label->text : "<none>"; }
+    std::string text(const platform::Ref<platform::Label>& label) const {
+        return label ? label->text : "<none>";
+    }
 
     platform::World world;
     PLayerMoveCtrl* player = nullptr;

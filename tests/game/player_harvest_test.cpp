@@ -11,7 +11,7 @@ using game::testing::PlayerWorld;
 namespace {
 
 class HarvestTest : public PlayerWorld {
-protected:
+  protected:
     void SetUp() override {
         PlayerWorld::SetUp();
         // The pop-up: a root with a label child.
@@ -22,9 +22,8 @@ protected:
             label->addComponent<Label>();
             return root;
         });
-        Resources::registerBuilder("tree", [this](World& w, Transform* parent) {
-            return makeTree(w, parent, 10, 3);
-        });
+        Resources::registerBuilder(
+            "tree", [this](World& w, Transform* parent) { return makeTree(w, parent, 10, 3); });
     }
 
     // A tree: trigger volume, a shaking trunk as first child, `parts` kinematic loose parts.
@@ -58,7 +57,8 @@ protected:
     std::vector<std::string> popups() const {
         std::vector<std::string> out;
         for (Label* l : world.findComponents<Label>())
-            if (l->object().transform().parent() && l->object().transform().parent()->object().name() == "Popup")
+            if (l->object().transform().parent() &&
+                l->object().transform().parent()->object().name() == "Popup")
                 out.push_back(l->text);
         return out;
     }

@@ -114,7 +114,8 @@ TEST_F(PoolsTest, LabelHopIsAParabolaThatEndsAtRest) {
 }
 
 TEST_F(PoolsTest, LogPileIsLaidColumnByColumn) {
-    Resources::registerBuilder("log", [](World& w, Transform* parent) { return w.createObject("Log", parent); });
+    Resources::registerBuilder("log",
+                               [](World& w, Transform* parent) { return w.createObject("Log", parent); });
     Object* anchor = nullptr;
     build([&](PLayerMoveCtrl& p) {
         anchor = world.createObject("Back", &p.transform());

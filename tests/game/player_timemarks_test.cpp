@@ -42,7 +42,10 @@ TEST(TimeMarks, FiringTable) {
         {"frequent updates fire once per loop", strike, evenUpdates(0, 3.99f, 1.0f / 60), 4},
         {"a loop with no update at or before the mark is skipped", strike, {0.2f, 0.5f, 1.5f, 2.3f, 2.5f}, 2},
         {"at the mark is not past it", strike, {strike, strike}, 0},
-        {"a mark at 0 fires once, then only after a loop boundary update", 0, {0.1f, 0.5f, 1.2f, 2.0f, 2.1f}, 2},
+        {"a mark at 0 fires once, then only after a loop boundary update",
+         0,
+         {0.1f, 0.5f, 1.2f, 2.0f, 2.1f},
+         2},
         {"a mark at 1 never fires", 1, evenUpdates(0, 3, 0.05f), 0},
     };
     for (const Case& c : cases) EXPECT_EQ(firesOver(c.mark, c.updates), c.fires) << c.what;

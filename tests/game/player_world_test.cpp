@@ -14,7 +14,7 @@ using game::testing::PlayerWorld;
 namespace {
 
 class WorldObjectsTest : public PlayerWorld {
-protected:
+  protected:
     AnimalBehaviour* makeAnimal(Vec3 at) {
         World::ConstructionScope scope(world);
         Object* o = world.createObject("Sheep");

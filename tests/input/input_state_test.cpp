@@ -113,6 +113,7 @@ TEST_F(InputTest, PressOnAControlGoesToItAndNotToTheGame) {
     frame();
     EXPECT_FALSE(Input::getMouseButtonDown(0));
     EXPECT_TRUE(input.state().pointerPressTakenByUi);
+    EXPECT_EQ(input.pressedControl(), b);
     EXPECT_TRUE(Input::isPointerOverUi());
     send(InputEventType::PointerMove, {280, 500});
     frame();

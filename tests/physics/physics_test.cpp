@@ -33,7 +33,7 @@ struct Recorder : Behaviour {
 };
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Settings::global().reset();
         registerPhysicsComponents();
@@ -107,8 +107,9 @@ TEST_F(PhysicsTest, TriggerReportsEnterOnceStayEveryStepExitOnce) {
 }
 
 TEST_F(PhysicsTest, LeavingPhysicsWhileTouchingReportsNoExit) {
-    enum class Leave { DisableCollider, DeactivateObject, DestroyObject, DestroyCollider };
-    for (Leave how : {Leave::DisableCollider, Leave::DeactivateObject, Leave::DestroyObject, Leave::DestroyCollider}) {
+    enum class Leave { DisableCollider, DeactivateObject, DestroyObject, DestroyCollider, ZeroScale };
+    for (Leave how : {Leave::DisableCollider, Leave::DeactivateObject, Leave::DestroyObject,
+                      Leave::DestroyCollider, Leave::ZeroScale}) {
         world = std::make_unique<World>();
         log.clear();
         Object* zone = make("zone", {0, 0, 0});
@@ -119,16 +120,28 @@ TEST_F(PhysicsTest, LeavingPhysicsWhileTouchingReportsNoExit) {
         step();
         ASSERT_EQ(count("zone trigger-enter troop"), 1);
         switch (how) {
-        case Leave::DisableCollider: c->setEnabled(false); break;
-        case Leave::DeactivateObject: troop->setActive(false); break;
-        case Leave::DestroyObject: world->destroy(troop); break;
-        case Leave::DestroyCollider: world->destroy(c); break;
+        case Leave::DisableCollider:
+            c->setEnabled(false);
+            break;
+        case Leave::DeactivateObject:
+            troop->setActive(false);
+            break;
+        case Leave::DestroyObject:
+            world->destroy(troop);
+            break;
+        case Leave::DestroyCollider:
+            world->destroy(c);
+            break;
+        case Leave::ZeroScale:
+            troop->transform().setLocalScale({0, 0, 0});
+            break;
         }
         step(3);
         EXPECT_EQ(count("zone trigger-exit troop"), 0) << int(how);
         EXPECT_EQ(count("troop trigger-exit zone"), 0) << int(how);
-        if (how == Leave::DisableCollider) {
+        if (how == Leave::DisableCollider || how == Leave::ZeroScale) {
             c->setEnabled(true);
+            troop->transform().setLocalScale({1, 1, 1});
             step();
             EXPECT_EQ(count("zone trigger-enter troop"), 2); // back in: a fresh enter
         }
@@ -175,6 +188,35 @@ TEST_F(PhysicsTest, ReportsReachTheBodyObjectAndTeleportsReportAtOnce) {
     EXPECT_NEAR(troop->transform().position().x, 0, 1e-5);
 }
 
+TEST_F(PhysicsTest, ABodysSeveralCollidersEachReportAsThemselves) {
+    Object* troop = make("troop", {0, 0, 0});
+    box(troop);
+    Rigidbody* rb = body(troop, true);
+    Object* arm = make("arm", {2, 0, 0});
+    arm->transform().setParent(&troop->transform());
+    arm->addComponent<SphereCollider>()->radius = 0.25f;
+    Object* zone = make("zone", {2, 0, 3});
+    box(zone, {1, 1, 1}, true);
+    Object* wall = make("wall", {0, 0, 3});
+    box(wall, {1, 1, 1});
+    for (int i = 0; i < 30; ++i) {
+        rb->movePosition(troop->transform().position() + Vec3(0, 0, 0.1f));
+        step();
+    }
+    EXPECT_EQ(count("zone trigger-enter arm"), 1);
+    EXPECT_EQ(count("zone trigger-enter troop"), 0);
+    EXPECT_EQ(count("troop trigger-enter zone"), 1); // the body's object hears its arm's reports
+    EXPECT_EQ(count("wall collision-enter troop"), 1);
+    EXPECT_EQ(count("wall collision-enter arm"), 0);
+    // A ray from the side (past the zone it stands in) meets the arm, not the body's box behind it.
+    RaycastHit hit;
+    Vec3 armAt = arm->transform().position();
+    ASSERT_TRUE(
+        physics().raycast({armAt + Vec3(3, 0, 0), {-1, 0, 0}}, kUnlimitedDistance, hit, kAllLayers, false));
+    EXPECT_EQ(hit.collider->object().name(), "arm");
+    EXPECT_NEAR(hit.distance, 2.75f, 1e-3);
+}
+
 TEST_F(PhysicsTest, ConstantForceReachesTheSpeedForceMassAndDragGive) {
     Object* troop = make("troop", {0, 0, 0});
     box(troop);
@@ -200,6 +242,11 @@ TEST_F(PhysicsTest, ConstantForceReachesTheSpeedForceMassAndDragGive) {
     }
     EXPECT_EQ(rb->velocity(), Vec3(0));
     EXPECT_EQ(troop->transform().position(), at);
+
+    rb->isKinematic = false; // forces work again
+    rb->addForce({10, 0, 0}, ForceMode::VelocityChange);
+    step();
+    EXPECT_GT(rb->velocity().x, 5);
 }
 
 TEST_F(PhysicsTest, GravityAndImpulseModes) {
@@ -259,7 +306,8 @@ TEST_F(PhysicsTest, BodyComesToRestOnGroundWithOneEnterAndMoveRotationTurnsFroze
 TEST_F(PhysicsTest, OverlapSphere) {
     Object* pair = make("pair", {0, 0, 0});
     box(pair);
-    pair->addComponent<SphereCollider>();
+    pair->addComponent<SphereCollider>()->center = {0, 0.2f, 0};
+    body(pair); // both colliders move with one body
     Object* zone = make("zone", {1, 0, 0}, "resource");
     box(zone, {1, 1, 1}, true);
     Object* far = make("far", {10, 0, 0});
@@ -269,7 +317,8 @@ TEST_F(PhysicsTest, OverlapSphere) {
         for (Collider* c : cs) s += c->object().name() + "/" + std::string(c->typeName()) + " ";
         return s;
     };
-    EXPECT_EQ(names(physics().overlapSphere({0, 0, 0}, 1)), "pair/BoxCollider pair/SphereCollider zone/BoxCollider ");
+    EXPECT_EQ(names(physics().overlapSphere({0, 0, 0}, 1)),
+              "pair/BoxCollider pair/SphereCollider zone/BoxCollider ");
     EXPECT_EQ(names(physics().overlapSphere({0, 0, 0}, 1, ~layerMask({"resource"}))),
               "pair/BoxCollider pair/SphereCollider ");
     // A static collider follows its transform before a query, without a step.
@@ -353,8 +402,9 @@ TEST_F(PhysicsTest, SameSeedGivesSamePosesAndReports) {
         box(ground, {30, 1, 30});
         std::vector<Object*> crates;
         for (int i = 0; i < 20; ++i) {
-            Object* o = make(("crate" + std::to_string(i)).c_str(),
-                             {Random::range(-2.0f, 2.0f), Random::range(1.0f, 6.0f), Random::range(-2.0f, 2.0f)});
+            Object* o =
+                make(("crate" + std::to_string(i)).c_str(),
+                     {Random::range(-2.0f, 2.0f), Random::range(1.0f, 6.0f), Random::range(-2.0f, 2.0f)});
             o->addComponent<SphereCollider>()->radius = Random::range(0.3f, 0.6f);
             body(o)->useGravity = true;
             crates.push_back(o);
@@ -374,14 +424,35 @@ TEST_F(PhysicsTest, SameSeedGivesSamePosesAndReports) {
     EXPECT_FALSE(first.second.empty());
 }
 
-TEST_F(PhysicsTest, BadSettingsGiveOneLineAndDefaults) {
-    Settings::global().set("physics.gravity", SettingValue::ofString("down"));
-    Console::startCapture();
-    Console::clearCaptured();
-    EXPECT_EQ(physics().gravity(), Vec3(0, -9.81f, 0));
-    Console::stopCapture();
-    ASSERT_EQ(Console::captured().size(), 1u);
-    EXPECT_EQ(Console::captured()[0].level, LogLevel::Error);
+TEST_F(PhysicsTest, GravityFromSettings) {
+    auto numbers = [](std::vector<double> xs) {
+        SettingValue v;
+        v.kind = SettingValue::Kind::List;
+        for (double x : xs) v.list.push_back(SettingValue::ofNumber(x));
+        return v;
+    };
+    struct Case {
+        SettingValue value;
+        Vec3 gravity;
+        std::size_t errors;
+    };
+    for (const Case& c : {Case{numbers({0, -2, 0}), {0, -2, 0}, 0}, Case{numbers({1, 2}), {0, -9.81f, 0}, 1},
+                          Case{SettingValue::ofString("down"), {0, -9.81f, 0}, 1}}) {
+        world = std::make_unique<World>();
+        Settings::global().set("physics.gravity", c.value);
+        Console::startCapture();
+        Console::clearCaptured();
+        EXPECT_EQ(physics().gravity(), c.gravity);
+        Console::stopCapture();
+        EXPECT_EQ(Console::captured().size(), c.errors);
+    }
+    // The world's gravity moves bodies that use it.
+    Object* ball = make("ball", {0, 0, 0});
+    box(ball);
+    body(ball)->useGravity = true;
+    physics().setGravity({0, -2, 0});
+    step(10);
+    EXPECT_NEAR(ball->getComponent<Rigidbody>()->velocity().y, -2 * 10 * kStep, 1e-4);
 }
 
 TEST_F(PhysicsTest, ComponentsAreRegisteredWithTheirFields) {

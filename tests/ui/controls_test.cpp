@@ -181,6 +181,10 @@ TEST_F(Controls, WorldSpaceCanvasTakesClicksThroughTheMainCamera) {
     Vec3 leftHalf = camObj->getComponent<Camera>()->worldToScreenPoint({0.5f, 0, 5});
     EXPECT_FALSE(clickAt(world, {leftHalf.x, leftHalf.y}));
     EXPECT_EQ(clicks, 1);
+
+    // The screen overlay is above the scene's canvases, even one that comes earlier.
+    Button* hud = button(world, "Hud", root->object(), {1080, 1920});
+    EXPECT_EQ(controlAt(world, centre), hud);
 }
 
 } // namespace

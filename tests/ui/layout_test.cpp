@@ -1,6 +1,8 @@
-// Layout rectangles and canvas scaling.
+// Layout rectangles, canvas scaling and the components' registration.
 #include <gtest/gtest.h>
 
+#include "platform/core/component_registry.h"
+#include "platform/ui/register_ui.h"
 #include "ui_fixture.h"
 
 using namespace platform;
@@ -66,6 +68,27 @@ TEST(Layout, ImageFillAmountStaysWithinZeroAndOne) {
         img.setFillAmount(in);
         EXPECT_FLOAT_EQ(img.fillAmount(), out);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Collects the field names a component declares.
+struct FieldNames : platform::FieldVisitor {
+    std::vector<std::string> names;
+    void visit(const char* name, platform::FieldRef) override { names.emplace_back(name); }
+};
+
+TEST(Registration, InterfaceComponentsAreMadeByNameWithTheirFields) {
+    registerUiComponents();
+    for (const char* name :
+         {"Camera", "Canvas", "RectTransform", "Label", "Text", "Image", "Button", "Toggle"})
+        EXPECT_TRUE(ComponentRegistry::create(name)) << name;
+    EXPECT_EQ(ComponentRegistry::nameOf(typeid(Label)), "Label");
+    FieldNames f;
+    ComponentRegistry::create("Button")->visitFields(f);
+    EXPECT_EQ(f.names, (std::vector<std::string>{"enabled", "interactable", "onClick"}));
 }
 
 } // namespace

@@ -42,8 +42,8 @@ struct FieldPath {
 // Writes the fields named in `values` (every other field keeps its default).
 // A key that names no field, or a value of the wrong kind, throws FieldError.
 // Keys in `reserved` are skipped. References go to `refs`.
-void readFields(const VisitFn& visit, const Json& values, const FieldPath* parent, std::vector<PendingRef>& refs,
-                std::initializer_list<std::string_view> reserved = {});
+void readFields(const VisitFn& visit, const Json& values, const FieldPath* parent,
+                std::vector<PendingRef>& refs, std::initializer_list<std::string_view> reserved = {});
 void readField(FieldRef field, const Json& value, const FieldPath& path, std::vector<PendingRef>& refs);
 
 // Every field as JSON; references are written as the target's object path.

@@ -1,0 +1,26 @@
+#include "app/setup.h"
+
+#include <cstdlib>
+
+#include "framework/startup.h"
+#include "platform/animation/register_animation.h"
+#include "platform/input/register_input.h"
+#include "platform/physics/physics_world.h"
+#include "platform/ui/register_ui.h"
+
+namespace app {
+
+void registerAllComponents() {
+    platform::registerPhysicsComponents();
+    platform::registerAnimationComponents();
+    platform::registerUiComponents();
+    platform::registerInputComponents();
+    KestroSDK::registerFrameworkComponents();
+}
+
+std::string defaultAssetDirectory() {
+    if (const char* env = std::getenv("CLANWOOD_ASSET_DIR"); env && env[0]) return env;
+    return CLANWOOD_BUILT_ASSET_DIR;
+}
+
+} // namespace app

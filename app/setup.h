@@ -1,0 +1,16 @@
+#pragma once
+// Everything the game needs registered and installed before its first scene.
+#include <string>
+
+namespace platform {
+class World;
+}
+
+namespace app {
+
+// Adds every component class of the runtime, the framework and the game to the registry.
+void registerAllComponents();
+// The asset folder the build was made from (or CLANWOOD_ASSET_DIR at run time).
+std::string defaultAssetDirectory();
+
+} // namespace app

@@ -1,0 +1,22 @@
+#include "framework/startup.h"
+
+#include "framework/centralizer.h"
+#include "framework/kestro.h"
+#include "framework/kestro_splash.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/world.h"
+
+namespace KestroSDK {
+
+void registerFrameworkComponents() {
+    using platform::ComponentRegistry;
+    ComponentRegistry::add<Kestro>("Kestro");
+    ComponentRegistry::add<KestroSplash>("KestroSplash");
+    ComponentRegistry::add<Centralizer>("Centralizer");
+}
+
+void installStartup(platform::World& world) {
+    world.addApplicationLoadHook([] { Kestro::InitialLoad(); });
+}
+
+} // namespace KestroSDK

@@ -1,0 +1,47 @@
+#pragma once
+// A local stand-in for the phone's ad mediation service, seen from the
+// caller's side: initialisation with an SDK key, then an initialisation event
+// carrying the service's configuration. Later additions (consent flag, remote
+// variables, ads) extend this facade.
+//
+// The event arrives on the main thread inside a frame, once
+// "services.adMediation.initDelaySeconds" (default 0.2) seconds of the
+// runtime's real time have passed since initializeSdk(): the service's latency
+// lives outside the game, so the time scale and pauses do not stretch it, and
+// headless runs step real time by the fixed frame time, so it stays
+// deterministic. The consent-dialog state comes from
+// "services.adMediation.consentDialogState" ("Applies", "DoesNotApply",
+// "Unknown"). Every call and event goes to the service event log; the SDK key
+// never does, and is never written to the console.
+#include <functional>
+#include <string_view>
+
+namespace platform {
+
+enum class ConsentDialogState { Unknown, Applies, DoesNotApply };
+
+struct AdMediationConfiguration {
+    ConsentDialogState consentDialogState = ConsentDialogState::Unknown;
+};
+
+class AdMediationService {
+  public:
+    using InitializedHandler = std::function<void(const AdMediationConfiguration&)>;
+
+    // Subscribes to the initialisation-complete event; returns an id for removal.
+    static int addInitializedListener(InitializedHandler handler);
+    static void removeInitializedListener(int id);
+    // The stand-in's own console lines ("ad mediation: ...").
+    static void setVerboseLogging(bool verbose);
+    static void setSdkKey(std::string_view key);
+    // Starts initialisation (no ad unit identifiers). A call while one is
+    // pending is ignored; a call after initialisation raises the event again.
+    static void initializeSdk();
+    static bool isInitialized();
+
+    // An 86-character text of letters, digits, '_' and '-'.
+    static bool isWellFormedSdkKey(std::string_view key);
+    static const char* consentDialogStateName(ConsentDialogState state);
+};
+
+} // namespace platform

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "framework/kestro.h"
+#include "framework/kestro_splash.h"
+#include "framework/startup.h"
+#include "platform/assets/asset_directory.h"
+#include "platform/core/console.h"
+#include "platform/core/resources.h"
+#include "platform/core/settings.h"
+#include "platform/core/world.h"
+#include "platform/services/service_event_log.h"
+#include "platform/store/store.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/register_ui.h"
+#include "test_settings.h"
+
+using namespace KestroSDK;
+using platform::Console;
+
+// The game's own asset folder, started the way the application starts it.
+TEST(StartupWithGameAssets, SplashFillsThenTheGameSceneLoads) {
+    Console::startCapture();
+    Kestro::ResetProcessValues();
+    platform::Resources::clearBuilders();
+    platform::setDataDirectory(::testing::TempDir() + "startup_assets_test");
+    platform::ServiceEventLog::close();
+    platform::registerUiComponents();
+    registerFrameworkComponents();
+    {
+        platform::World world;
+        ASSERT_TRUE(platform::loadAssets(world, {CLANWOOD_ASSET_DIR, "", {}}));
+        platform::Settings::global().set(
+            "services.adMediation.sdkKey",
+            platform::SettingValue::ofString(kestro_fixtures::placeholderSdkKey(3)));
+        installStartup(world);
+        ASSERT_TRUE(world.loadFirstScene(0));
+        KestroSplash* splash = KestroSplash::Instance.get();
+        ASSERT_NE(splash, nullptr);
+        platform::Image* bar = splash->progressImage.get();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->fillAmount(), 0.0f);
+
+        for (int i = 0; i < 120 && world.scenes().activeIndex() != 1; ++i) {
+            world.runFrame(1.0f / 60);
+            if (world.scenes().activeIndex() == 0) {
+                EXPECT_TRUE(KestroSplash::Instance); // the splash is up until then
+            }
+        }
+        ASSERT_EQ(world.scenes().activeIndex(), 1);
+        EXPECT_TRUE(Kestro::IsReady);
+        EXPECT_NE(world.find("Ground"), nullptr);
+        EXPECT_NE(world.find("KestroSDK"), nullptr); // the host lives on
+        EXPECT_EQ(world.find("Splash Canvas"), nullptr);
+    }
+    std::vector<std::string> expected{
+        "splash script test",
+        "<color=#00ffff>Ad mediation service initialized</color>",
+        "<color=#00ffff>Kestro Created</color>",
+        "<color=#00ffff>Kestro Is Ready</color>",
+        "setting isready to true",
+    };
+    EXPECT_EQ(Console::capturedTexts(), expected);
+    Kestro::ResetProcessValues();
+    platform::Resources::setProvider(nullptr);
+    platform::Settings::global().reset();
+    Console::stopCapture();
+}
