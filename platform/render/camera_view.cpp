@@ -26,7 +26,8 @@ CameraView cameraViewFor(World& world, int w, int h) {
         v.fromScene = true;
         return v;
     }
-    // No camera in the scene: look at the origin from behind and above.
+    // No camera in the scene: a view of the origin from behind and above, for
+    // projections; the renderer draws no world without a scene camera.
     Vec3 eye(0, 12, -12);
     return cameraViewFrom(eye, lookRotation(-eye), 60, 0.3f, 1000, float(w) / float(h > 0 ? h : 1));
 }

@@ -12,7 +12,7 @@ struct CameraView {
     Mat4 view{1};
     Mat4 projection{1};
     Vec3 position{0, 0, 0};
-    bool fromScene = false; // false: no camera in the scene, a default view
+    bool fromScene = false; // false: no camera in the scene (the world is not drawn)
 };
 
 CameraView cameraViewFor(World& world, int screenWidth, int screenHeight);

@@ -40,10 +40,9 @@ struct ScreenQuad {
 
 class Painter {
   public:
-    Painter(World& world, const PointerLook& pointer, int w, int h, Vec2 pixelsPerPoint)
+    Painter(World& world, const PointerLook& pointer, int h, Vec2 pixelsPerPoint)
         : world_(world), pointer_(pointer), height_(float(h)), perPoint_(pixelsPerPoint),
           draw_(ImGui::GetBackgroundDrawList()) {
-        (void)w;
         if (pointer.hovering) hovered_ = controlAt(world, pointer.position);
     }
 
@@ -199,8 +198,8 @@ Color controlTint(bool interactable, bool pressed, bool hovered) {
     return {1, 1, 1, 1};
 }
 
-void paintInterface(World& world, const PointerLook& pointer, int w, int h, Vec2 pixelsPerPoint) {
-    Painter(world, pointer, w, h, pixelsPerPoint).paint();
+void paintInterface(World& world, const PointerLook& pointer, int screenHeight, Vec2 pixelsPerPoint) {
+    Painter(world, pointer, screenHeight, pixelsPerPoint).paint();
 }
 
 } // namespace platform

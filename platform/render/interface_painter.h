@@ -23,10 +23,9 @@ struct PointerLook {
     const Selectable* pressed = nullptr;
 };
 
-// Screen sizes are in pixels; ImGui's coordinates may be points on high-DPI
-// screens, so `pixelsPerPoint` converts.
-void paintInterface(World& world, const PointerLook& pointer, int screenWidth, int screenHeight,
-                    Vec2 pixelsPerPoint);
+// The screen height is in pixels (screen y points up, ImGui's down); ImGui's
+// coordinates may be points on high-DPI screens, so `pixelsPerPoint` converts.
+void paintInterface(World& world, const PointerLook& pointer, int screenHeight, Vec2 pixelsPerPoint);
 
 // A control's colour multiplier: disabled greys out and fades, pressed darkens,
 // hovered brightens a little.

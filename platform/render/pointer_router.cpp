@@ -6,7 +6,6 @@
 
 #include "platform/core/world.h"
 #include "platform/input/input_system.h"
-#include "platform/ui/ui_raycast.h"
 
 namespace platform {
 
@@ -19,7 +18,6 @@ void PointerRouter::pointerDown(int finger, Vec2 p) {
     if (!primary_) {
         primary_ = finger;
         position_ = p;
-        pressed_ = Ref<Selectable>(controlAt(world_, p));
     }
     queue(InputEventType::PointerDown, finger, p);
 }
@@ -33,10 +31,14 @@ void PointerRouter::pointerMove(int finger, Vec2 p) {
 void PointerRouter::pointerUp(int finger, Vec2 p) {
     if (primary_ && *primary_ == finger) {
         primary_.reset();
-        pressed_ = {};
         position_ = p;
     }
     queue(InputEventType::PointerUp, finger, p);
+}
+
+PointerLook PointerRouter::look() const {
+    const InputSystem* input = world_.findSystem<InputSystem>();
+    return {hovering_, position_, input ? input->pressedControl() : nullptr};
 }
 
 void PointerRouter::key(std::string_view name, bool down) {

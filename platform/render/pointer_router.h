@@ -4,23 +4,21 @@
 // decides, once a frame, what each press means: a press that starts on an
 // interface control goes to the control (a click when it is released over
 // it) and is not seen by drag consumers. The first touch is the primary
-// pointer. The router also keeps what the controls' hover and pressed looks
-// need. No window dependency: tests drive it with plain events.
+// pointer. The router also keeps where the pointer hovers, for the controls'
+// hover look. No window dependency: tests drive it with plain events.
 #include <optional>
 #include <string_view>
 
 #include "platform/core/math.h"
-#include "platform/core/ref.h"
 #include "platform/input/input_event.h"
 #include "platform/render/interface_painter.h"
-#include "platform/ui/selectable.h"
 
 namespace platform {
 
 class World;
 
 class PointerRouter {
-  public:
+public:
     explicit PointerRouter(World& world) : world_(world) {}
 
     static constexpr int kMouse = -1;
@@ -33,16 +31,16 @@ class PointerRouter {
     // Keys by the window's key name ("Space", "Left Shift", "Up", "A", "1", "F1"...).
     void key(std::string_view windowKeyName, bool down);
 
-    PointerLook look() const { return {hovering_, position_, pressed_.get()}; }
+    // Hover from here; the pressed control is the one the input system gave the press to.
+    PointerLook look() const;
 
-  private:
+private:
     void queue(InputEventType type, int finger, Vec2 position);
 
     World& world_;
     std::optional<int> primary_; // the pointer whose press is the primary one
     bool hovering_ = false;
     Vec2 position_{0, 0};
-    Ref<Selectable> pressed_;
 };
 
 // The runtime's key for a window key name; none for keys it does not know.

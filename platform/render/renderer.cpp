@@ -1,7 +1,6 @@
 #include "platform/render/renderer.h"
 
 #include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -205,7 +204,7 @@ void Renderer::render() {
     if (!gpu_) gpu_ = std::make_unique<RenderResources>();
     view_ = cameraViewFor(world_, width_, height_);
     drawWorld();
-    paintInterface(world_, look_, width_, height_, pixelsPerPoint_);
+    paintInterface(world_, look_, height_, pixelsPerPoint_);
 }
 
 void Renderer::drawWorld() {
@@ -216,7 +215,8 @@ void Renderer::drawWorld() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE); // the Z flip of the view reverses winding; shapes are closed anyway
+    glDisable(GL_CULL_FACE);      // the Z flip of the view reverses winding; shapes are closed anyway
+    if (!view_.fromScene) return; // no camera: nothing of the world is seen (a splash screen)
 
     std::vector<DrawItem> items;
     std::vector<Blob> blobs;
@@ -253,8 +253,11 @@ void Renderer::drawWorld() {
         draw(g, Color{0.45f, 0.63f, 0.33f, 1}, gpu_->ground);
     }
     shapesDrawn_ = 0;
-    for (const DrawItem& it : items)
-        if (it.color.a >= 1) draw(it.model, it.color, gpu_->meshes[int(it.kind)]), ++shapesDrawn_;
+    for (const DrawItem& it : items) {
+        if (it.color.a < 1) continue;
+        draw(it.model, it.color, gpu_->meshes[int(it.kind)]);
+        ++shapesDrawn_;
+    }
 
     // Shadows and see-through shapes blend over what is drawn, without
     // writing depth so they do not hide one another.
@@ -278,8 +281,11 @@ void Renderer::drawWorld() {
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glUseProgram(gpu_->shapeProgram);
-    for (const DrawItem& it : items)
-        if (it.color.a < 1) draw(it.model, it.color, gpu_->meshes[int(it.kind)]), ++shapesDrawn_;
+    for (const DrawItem& it : items) {
+        if (it.color.a >= 1) continue;
+        draw(it.model, it.color, gpu_->meshes[int(it.kind)]);
+        ++shapesDrawn_;
+    }
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
     glUseProgram(0);

@@ -220,7 +220,7 @@ WindowRunResult runWindow(World& world, const WindowOptions& options) {
         const long frameLimit = options.frames ? *options.frames : (offscreen ? 1 : -1);
         Uint64 frequency = SDL_GetPerformanceFrequency();
         Uint64 started = SDL_GetPerformanceCounter(), last = started;
-        bool quit = false;
+        bool quit = false, shot = false;
         result.ok = true;
         while (!quit && !Application::quitRequested() && (frameLimit < 0 || result.frames < frameLimit)) {
             int windowW = 0, windowH = 0, pixelW = 0, pixelH = 0;
@@ -260,6 +260,7 @@ WindowRunResult runWindow(World& world, const WindowOptions& options) {
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
             ++result.frames;
             if (offscreen && result.frames == frameLimit) {
+                shot = true;
                 if (!writeScreenshotPng(options.screenshot, pixelW, pixelH, target.read())) result.ok = false;
             }
             target.showIn(pixelW, pixelH);
@@ -271,6 +272,11 @@ WindowRunResult runWindow(World& world, const WindowOptions& options) {
                 double wait = 1.0 / fps - spent;
                 if (wait > 0.001) SDL_Delay(Uint32(wait * 1000));
             }
+        }
+        if (offscreen && !shot && result.ok) {
+            Console::error("screenshot: the run stopped before a frame was drawn; " + options.screenshot +
+                           " not written");
+            result.ok = false;
         }
         if (result.frames > 0)
             result.meanFrameSeconds =

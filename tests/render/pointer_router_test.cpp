@@ -13,6 +13,7 @@
 #include "platform/render/shape.h"
 #include "platform/ui/register_ui.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/ui_raycast.h"
 #include "woodcutter_controller.h"
 
