@@ -9,18 +9,18 @@ namespace app {
 
 struct Options {
     bool headless = false;
-    std::optional<long> frames;      // run this many frames, then exit
-    std::string scene;               // a scene file loaded as the first scene
-    std::string dataDir;             // overrides the default data directory
-    std::string assetDir;            // overrides the built-in asset folder
+    std::optional<long> frames; // run this many frames, then exit
+    std::string scene;          // a scene file loaded as the first scene
+    std::string dataDir;        // overrides the default data directory
+    std::string assetDir;       // overrides the built-in asset folder
     std::optional<std::uint64_t> seed;
-    float dt = 1.0f / 60.0f;         // headless frame time
-    std::string input;               // scripted input
+    float dt = 1.0f / 60.0f; // headless frame time
+    std::string input;       // scripted input
     std::string record;
     std::string replay;
     std::string screenshot;
     std::string log;
-    std::string inspect;             // object path to print after the run
+    std::string inspect; // object path to print after the run
     bool dumpStore = false;
     bool help = false;
 };

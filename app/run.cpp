@@ -7,16 +7,16 @@
 
 #include "app/setup.h"
 #include "framework/startup.h"
+#include "platform/animation/animator_controller.h"
 #include "platform/assets/asset_directory.h"
 #include "platform/assets/inspect.h"
 #include "platform/assets/settings_loader.h"
-#include "platform/animation/animator_controller.h"
 #include "platform/core/application.h"
-#include "platform/input/input_run.h"
-#include "platform/input/input_system.h"
 #include "platform/core/console.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
+#include "platform/input/input_run.h"
+#include "platform/input/input_system.h"
 #include "platform/store/store.h"
 
 namespace app {
@@ -33,7 +33,9 @@ std::uint64_t seedFromClock() {
 void prepareDataDirectory() {
     std::error_code ec;
     std::filesystem::create_directories(platform::dataDirectory(), ec);
-    if (ec) platform::Console::error("cannot create data directory \"" + platform::dataDirectory() + "\": " + ec.message());
+    if (ec)
+        platform::Console::error("cannot create data directory \"" + platform::dataDirectory() +
+                                 "\": " + ec.message());
 }
 
 // Every controller file must load: a broken one is a bad asset.

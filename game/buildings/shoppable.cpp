@@ -15,14 +15,29 @@ float playerwood() {
     auto* player = PLayerMoveCtrl::instance.get();
     return player ? player->woodpool() : 0.0f;
 }
+
+// Whole gold for an amount, dropping the fraction; nothing for a value that is
+// not a number, and capped where an int ends (a scene rate of 0 or a pool far
+// beyond play must not turn into an undefined conversion).
+int wholegold(float value) {
+    if (!(value > 0)) return 0;
+    if (value >= 2147483520.0f) return 2147483520;
+    return platform::truncateToInt(value);
+}
+
+// The wood that `gold` costs at `rate`; nothing when no gold is traded.
+float woodforgold(int gold, float rate) {
+    return gold > 0 ? float(gold) / rate : 0.0f;
+}
 } // namespace
 
 ExchangeQuote quoteexchange(float wood, float rate, float share) {
     // Single-precision throughout: gold is truncated, the wood it costs rounded halves to even.
     ExchangeQuote q;
     const float traded = wood * share;
-    q.gold = platform::truncateToInt(rate * traded);
-    q.wood = platform::roundToIntNearest(float(q.gold) / rate);
+    q.gold = wholegold(rate * traded);
+    const float cost = woodforgold(q.gold, rate);
+    q.wood = cost >= 2147483520.0f ? 2147483520 : platform::roundToIntNearest(cost);
     return q;
 }
 
@@ -43,8 +58,8 @@ void Shoppable::visitFields(platform::FieldVisitor& v) {
 
 void Shoppable::setrates() {
     const float wood = playerwood();
-    const int fullgold = platform::truncateToInt(exchangerate * wood);
-    widgets::settext(totalwood, platform::formatF0(float(fullgold) / exchangerate));
+    const int fullgold = wholegold(exchangerate * wood);
+    widgets::settext(totalwood, platform::formatF0(woodforgold(fullgold, exchangerate)));
     widgets::settext(totalgold, platform::formatF0(float(fullgold)));
 
     const float share = wood > 100 ? exchangefactorsmol : 1.0f;

@@ -27,26 +27,36 @@ AppState& app() {
 }
 } // namespace
 
-std::string Application::platformName() { return Settings::global().getString("platform.name", "Android"); }
+std::string Application::platformName() {
+    return Settings::global().getString("platform.name", "Android");
+}
 std::string Application::identifier() {
     return Settings::global().getString("platform.applicationId", "com.kestro.clanwood");
 }
 
-bool Application::headless() { return app().headless; }
-void Application::setHeadless(bool headless) { app().headless = headless; }
+bool Application::headless() {
+    return app().headless;
+}
+void Application::setHeadless(bool headless) {
+    app().headless = headless;
+}
 
 int Application::addPauseListener(std::function<void(bool)> listener) {
     int id = app().nextListener++;
     app().listeners[id] = std::move(listener);
     return id;
 }
-void Application::removePauseListener(int id) { app().listeners.erase(id); }
+void Application::removePauseListener(int id) {
+    app().listeners.erase(id);
+}
 void Application::notifyPause(bool paused) {
     auto copy = app().listeners;
     for (auto& [id, l] : copy) l(paused);
 }
 
-bool& Application::quitRequested() { return app().quit; }
+bool& Application::quitRequested() {
+    return app().quit;
+}
 
 bool Application::isOpenableURL(std::string_view url) {
     auto startsWith = [&](std::string_view p) {
@@ -56,9 +66,12 @@ bool Application::isOpenableURL(std::string_view url) {
         return true;
     };
     std::size_t schemeEnd;
-    if (startsWith("https://")) schemeEnd = 8;
-    else if (startsWith("http://")) schemeEnd = 7;
-    else return false;
+    if (startsWith("https://"))
+        schemeEnd = 8;
+    else if (startsWith("http://"))
+        schemeEnd = 7;
+    else
+        return false;
     if (url.size() == schemeEnd) return false;
     // A host must follow; no control characters or spaces anywhere.
     if (url[schemeEnd] == '/' || url[schemeEnd] == '?' || url[schemeEnd] == '#') return false;
@@ -70,7 +83,8 @@ bool Application::isOpenableURL(std::string_view url) {
 
 bool Application::openURL(std::string_view url) {
     if (!isOpenableURL(url)) {
-        Console::error("refused to open URL \"" + std::string(url) + "\": only absolute http and https URLs open");
+        Console::error("refused to open URL \"" + std::string(url) +
+                       "\": only absolute http and https URLs open");
         return false;
     }
     if (headless()) {

@@ -34,7 +34,7 @@ public:
     std::string_view typeName() const;
 
     // Plain components are always enabled; behaviours have a switch.
-    virtual bool isEnabled() const { return true; }
+    bool isEnabled() const { return enabled_; }
     bool isActiveAndEnabled() const;
     bool isMarkedForDestroy() const { return markedForDestroy_; }
     bool hasAwoken() const { return awoken_; }
@@ -79,19 +79,20 @@ private:
     bool startQueued_ = false;
     bool markedForDestroy_ = false;
     int updateSlot_ = -1; // index in the world's update list
+
+protected:
+    bool enabled_ = true; // only behaviours change it
 };
 
 class Behaviour : public Component {
 public:
-    bool isEnabled() const override { return enabled_; }
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
     void visitFields(FieldVisitor& v) override;
-
-private:
-    bool enabled_ = true;
 };
 
-template <class T> Ref<T> refTo(T* t) { return Ref<T>(t); }
+template <class T> Ref<T> refTo(T* t) {
+    return Ref<T>(t);
+}
 
 } // namespace platform

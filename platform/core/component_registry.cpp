@@ -31,7 +31,9 @@ std::unique_ptr<Component> ComponentRegistry::create(std::string_view name) {
     return it == t.byName.end() ? nullptr : it->second();
 }
 
-bool ComponentRegistry::has(std::string_view name) { return tables().byName.find(name) != tables().byName.end(); }
+bool ComponentRegistry::has(std::string_view name) {
+    return tables().byName.find(name) != tables().byName.end();
+}
 
 std::string_view ComponentRegistry::nameOf(std::type_index type) {
     auto& t = tables();

@@ -21,9 +21,12 @@ ConsoleState& state() {
 
 const char* Console::levelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "info";
 }
@@ -55,9 +58,15 @@ void Console::removeListener(int id) {
     std::erase_if(l, [id](auto& e) { return e.first == id; });
 }
 
-void Console::info(std::string_view text) { write(LogLevel::Info, text); }
-void Console::warning(std::string_view text) { write(LogLevel::Warning, text); }
-void Console::error(std::string_view text) { write(LogLevel::Error, text); }
+void Console::info(std::string_view text) {
+    write(LogLevel::Info, text);
+}
+void Console::warning(std::string_view text) {
+    write(LogLevel::Warning, text);
+}
+void Console::error(std::string_view text) {
+    write(LogLevel::Error, text);
+}
 
 bool Console::openLogFile(const std::string& path) {
     closeLogFile();
@@ -68,19 +77,27 @@ void Console::closeLogFile() {
     if (state().logFile) std::fclose(state().logFile);
     state().logFile = nullptr;
 }
-void Console::setEchoToStderr(bool echo) { state().echo = echo; }
+void Console::setEchoToStderr(bool echo) {
+    state().echo = echo;
+}
 
 void Console::startCapture() {
     state().capturing = true;
     state().lines.clear();
 }
-void Console::stopCapture() { state().capturing = false; }
-const std::vector<ConsoleLine>& Console::captured() { return state().lines; }
+void Console::stopCapture() {
+    state().capturing = false;
+}
+const std::vector<ConsoleLine>& Console::captured() {
+    return state().lines;
+}
 std::vector<std::string> Console::capturedTexts() {
     std::vector<std::string> out;
     for (auto& l : state().lines) out.push_back(l.text);
     return out;
 }
-void Console::clearCaptured() { state().lines.clear(); }
+void Console::clearCaptured() {
+    state().lines.clear();
+}
 
 } // namespace platform

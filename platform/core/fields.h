@@ -86,8 +86,8 @@ struct RecordOps {
 };
 
 struct ComponentRefOps {
-    const std::type_info* type;                // the declared component type
-    bool (*accepts)(Component* candidate);     // dynamic type check
+    const std::type_info* type;            // the declared component type
+    bool (*accepts)(Component* candidate); // dynamic type check
     Component* (*get)(const void* ref);
     void (*set)(void* ref, Component* target); // target already checked
 };
@@ -118,18 +118,17 @@ template <class T, class A> struct IsStdVector<std::vector<T, A>> : std::true_ty
 template <class T> struct IsStdArray : std::false_type {};
 template <class T, std::size_t N> struct IsStdArray<std::array<T, N>> : std::true_type {};
 template <class T> struct IsRef : std::false_type {};
-template <class T> struct IsRef<Ref<T>> : std::true_type {
-    using Target = T;
-};
+template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
 
 template <class T>
-concept HasVisitFields = requires(T& t, FieldVisitor& v) { t.visitFields(v); };
+concept HasVisitFields = requires(T& t, FieldVisitor& v) {
+    t.visitFields(v);
+};
 
 template <class E> const EnumInfo* enumInfoFor() {
-    static const EnumInfo info{
-        EnumNames<E>::names, std::size(EnumNames<E>::names),
-        [](const void* f) { return int(*static_cast<const E*>(f)); },
-        [](void* f, int v) { *static_cast<E*>(f) = E(v); }};
+    static const EnumInfo info{EnumNames<E>::names, std::size(EnumNames<E>::names),
+                               [](const void* f) { return int(*static_cast<const E*>(f)); },
+                               [](void* f, int v) { *static_cast<E*>(f) = E(v); }};
     return &info;
 }
 
@@ -145,10 +144,11 @@ template <class V> const ListOps* listOpsFor() {
             [](void* l, std::size_t i) { return makeFieldRef<Elem>((*static_cast<V*>(l))[i]); }, 0};
         return &ops;
     } else {
-        static const ListOps ops{[](const void*) { return std::tuple_size_v<V>; },
-                                 [](void*, std::size_t n) { return n == std::tuple_size_v<V>; },
-                                 [](void* l, std::size_t i) { return makeFieldRef<Elem>((*static_cast<V*>(l))[i]); },
-                                 std::tuple_size_v<V>};
+        static const ListOps ops{
+            [](const void*) { return std::tuple_size_v<V>; },
+            [](void*, std::size_t n) { return n == std::tuple_size_v<V>; },
+            [](void* l, std::size_t i) { return makeFieldRef<Elem>((*static_cast<V*>(l))[i]); },
+            std::tuple_size_v<V>};
         return &ops;
     }
 }
@@ -169,34 +169,54 @@ template <class C> const ComponentRefOps* componentRefOpsFor() {
 template <class T> FieldRef makeFieldRef(T& f) {
     using U = std::remove_cv_t<T>;
     void* p = const_cast<U*>(&f);
-    if constexpr (std::is_same_v<U, bool>) return {FieldKind::Bool, p};
-    else if constexpr (std::is_same_v<U, int> || std::is_same_v<U, std::int32_t>) return {FieldKind::Int, p};
-    else if constexpr (std::is_same_v<U, float>) return {FieldKind::Float, p};
-    else if constexpr (std::is_same_v<U, std::string>) return {FieldKind::String, p};
-    else if constexpr (std::is_same_v<U, Vec2>) return {FieldKind::Vec2, p};
-    else if constexpr (std::is_same_v<U, Vec3>) return {FieldKind::Vec3, p};
-    else if constexpr (std::is_same_v<U, Vec2i>) return {FieldKind::Vec2i, p};
-    else if constexpr (std::is_same_v<U, Vec3i>) return {FieldKind::Vec3i, p};
-    else if constexpr (std::is_same_v<U, Quat>) return {FieldKind::Quat, p};
+    if constexpr (std::is_same_v<U, bool>)
+        return {FieldKind::Bool, p};
+    else if constexpr (std::is_same_v<U, int> || std::is_same_v<U, std::int32_t>)
+        return {FieldKind::Int, p};
+    else if constexpr (std::is_same_v<U, float>)
+        return {FieldKind::Float, p};
+    else if constexpr (std::is_same_v<U, std::string>)
+        return {FieldKind::String, p};
+    else if constexpr (std::is_same_v<U, Vec2>)
+        return {FieldKind::Vec2, p};
+    else if constexpr (std::is_same_v<U, Vec3>)
+        return {FieldKind::Vec3, p};
+    else if constexpr (std::is_same_v<U, Vec2i>)
+        return {FieldKind::Vec2i, p};
+    else if constexpr (std::is_same_v<U, Vec3i>)
+        return {FieldKind::Vec3i, p};
+    else if constexpr (std::is_same_v<U, Quat>)
+        return {FieldKind::Quat, p};
     // Euler angles kept as degrees read and write as the three numbers they hold.
-    else if constexpr (std::is_same_v<U, EulerAngles>) return {FieldKind::Vec3, &static_cast<EulerAngles*>(p)->degrees};
-    else if constexpr (std::is_same_v<U, Color>) return {FieldKind::Color, p};
-    else if constexpr (std::is_same_v<U, TemplateRef>) return {FieldKind::TemplateRef, p};
-    else if constexpr (std::is_enum_v<U>) return {FieldKind::Enum, p, enumInfoFor<U>()};
-    else if constexpr (std::is_same_v<U, Ref<Object>>) return {FieldKind::ObjectRef, p};
+    else if constexpr (std::is_same_v<U, EulerAngles>)
+        return {FieldKind::Vec3, &static_cast<EulerAngles*>(p)->degrees};
+    else if constexpr (std::is_same_v<U, Color>)
+        return {FieldKind::Color, p};
+    else if constexpr (std::is_same_v<U, TemplateRef>)
+        return {FieldKind::TemplateRef, p};
+    else if constexpr (std::is_enum_v<U>)
+        return {FieldKind::Enum, p, enumInfoFor<U>()};
+    else if constexpr (std::is_same_v<U, Ref<Object>>)
+        return {FieldKind::ObjectRef, p};
     else if constexpr (IsRef<U>::value)
-        return {FieldKind::ComponentRef, p, nullptr, nullptr, nullptr,
+        return {FieldKind::ComponentRef,
+                p,
+                nullptr,
+                nullptr,
+                nullptr,
                 componentRefOpsFor<typename IsRef<U>::Target>()};
-    else if constexpr (IsStdVector<U>::value) return {FieldKind::List, p, nullptr, listOpsFor<U>()};
-    else if constexpr (IsStdArray<U>::value) return {FieldKind::Array, p, nullptr, listOpsFor<U>()};
-    else if constexpr (HasVisitFields<U>) return {FieldKind::Record, p, nullptr, nullptr, recordOpsFor<U>()};
-    else static_assert(sizeof(U) == 0, "this type cannot be a reflected field");
+    else if constexpr (IsStdVector<U>::value)
+        return {FieldKind::List, p, nullptr, listOpsFor<U>()};
+    else if constexpr (IsStdArray<U>::value)
+        return {FieldKind::Array, p, nullptr, listOpsFor<U>()};
+    else if constexpr (HasVisitFields<U>)
+        return {FieldKind::Record, p, nullptr, nullptr, recordOpsFor<U>()};
+    else
+        static_assert(sizeof(U) == 0, "this type cannot be a reflected field");
 }
 
 } // namespace platform
 
 // Names an enum's values for reflection, in the order of their underlying values (0, 1, ...).
 #define PLATFORM_ENUM_NAMES(E, ...)                                                                          \
-    template <> struct platform::EnumNames<E> {                                                              \
-        static constexpr std::string_view names[] = {__VA_ARGS__};                                           \
-    };
+    template <> struct platform::EnumNames<E> { static constexpr std::string_view names[] = {__VA_ARGS__}; };

@@ -47,10 +47,18 @@ std::string formatOneDecimal(float value) {
     return s;
 }
 
-std::string formatBool(bool value) { return value ? "True" : "False"; }
+std::string formatBool(bool value) {
+    return value ? "True" : "False";
+}
 
-float roundNearest(float value) { return std::nearbyint(value); }
-int roundToIntNearest(float value) { return int(std::nearbyint(value)); }
-int truncateToInt(float value) { return int(value); }
+float roundNearest(float value) {
+    return std::nearbyint(value);
+}
+int roundToIntNearest(float value) {
+    return int(std::nearbyint(value));
+}
+int truncateToInt(float value) {
+    return int(value);
+}
 
 } // namespace platform

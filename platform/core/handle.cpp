@@ -28,6 +28,7 @@ Handle HandleTable::issue(void* target) {
     } else {
         index = std::uint32_t(s.size());
         s.push_back({});
+        data_ = s.data();
     }
     Slot& slot = s[index];
     slot.target = target;
@@ -46,6 +47,8 @@ void HandleTable::release(Handle h) {
     --live();
 }
 
-std::size_t HandleTable::liveCount() { return live(); }
+std::size_t HandleTable::liveCount() {
+    return live();
+}
 
 } // namespace platform

@@ -13,22 +13,28 @@ struct Handle {
     bool operator==(const Handle&) const = default;
 };
 
+struct HandleSlot {
+    void* target = nullptr;
+    std::uint32_t generation = 0;
+};
+
 class HandleTable {
 public:
     static Handle issue(void* target);
     static void release(Handle h);
     static void* resolve(Handle h) {
-        const Slot& s = slots()[h.index];
+        const Slot& s = data_[h.index];
         return s.generation == h.generation ? s.target : nullptr;
     }
     static std::size_t liveCount();
 
 private:
-    struct Slot {
-        void* target = nullptr;
-        std::uint32_t generation = 0;
-    };
+    using Slot = HandleSlot;
     static std::vector<Slot>& slots();
+    // The slots' storage, kept beside the vector so resolve() is one load. It
+    // starts at a lone null slot, so the null handle resolves before any issue.
+    static inline const Slot kNullSlot{};
+    static inline const Slot* data_ = &kNullSlot;
 };
 
 } // namespace platform

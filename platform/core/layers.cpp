@@ -7,11 +7,38 @@ namespace platform {
 
 namespace {
 // Slots 0..5 are the engine's own; the rest are the game's.
-constexpr std::array<std::string_view, kLayerCount> kLayerNames = {
-    "Default", "TransparentFX", "Ignore Raycast", "Player", "Water", "UI", "playertroop", "enemy",
-    "ground",  "resource",      "building",       "plot",   "worker", "camera", "", "",
-    "",        "",              "",               "",       "",      "",      "", "",
-    "",        "",              "",               "",       "",      "",      "", ""};
+constexpr std::array<std::string_view, kLayerCount> kLayerNames = {"Default",
+                                                                   "TransparentFX",
+                                                                   "Ignore Raycast",
+                                                                   "Player",
+                                                                   "Water",
+                                                                   "UI",
+                                                                   "playertroop",
+                                                                   "enemy",
+                                                                   "ground",
+                                                                   "resource",
+                                                                   "building",
+                                                                   "plot",
+                                                                   "worker",
+                                                                   "camera",
+                                                                   "",
+                                                                   "",
+                                                                   "",
+                                                                   "",
+                                                                   "",
+                                                                   "",
+                                                                   "",
+                                                                   "",
+                                                                   "",
+                                                                   "",
+                                                                   "",
+                                                                   "",
+                                                                   "",
+                                                                   "",
+                                                                   "",
+                                                                   "",
+                                                                   "",
+                                                                   ""};
 } // namespace
 
 int layerFromName(std::string_view name) {

@@ -28,7 +28,9 @@ inline constexpr Vec3 forward{0, 0, 1};
 inline constexpr Vec3 right{1, 0, 0};
 } // namespace vec3
 
-inline Quat identityRotation() { return Quat(1, 0, 0, 0); }
+inline Quat identityRotation() {
+    return Quat(1, 0, 0, 0);
+}
 
 // Rotation from Euler angles in degrees, applied about Z, then X, then Y
 // (the usual order for a Y-up, left-handed-feeling game world).

@@ -18,7 +18,6 @@ void Object::setActive(bool active) {
     refreshActiveInHierarchy();
 }
 
-
 void Object::refreshActiveInHierarchy() {
     Transform* p = transform_.parent();
     bool parentActive = !p || p->object().activeInHierarchy();

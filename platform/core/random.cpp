@@ -13,7 +13,9 @@ State& st() {
     static State s;
     return s;
 }
-std::uint32_t rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+std::uint32_t rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 std::uint64_t splitmix(std::uint64_t& x) {
     std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -34,7 +36,9 @@ void Random::seed(std::uint64_t seed) {
     if ((s.s[0] | s.s[1] | s.s[2] | s.s[3]) == 0) s.s[0] = 1;
 }
 
-std::uint64_t Random::currentSeed() { return st().seed; }
+std::uint64_t Random::currentSeed() {
+    return st().seed;
+}
 
 std::uint32_t Random::nextUInt() {
     auto& s = st().s;
@@ -49,9 +53,13 @@ std::uint32_t Random::nextUInt() {
     return result;
 }
 
-float Random::value() { return float(nextUInt() >> 8) * (1.0f / 16777216.0f); }
+float Random::value() {
+    return float(nextUInt() >> 8) * (1.0f / 16777216.0f);
+}
 
-float Random::range(float min, float max) { return min + (max - min) * value(); }
+float Random::range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 int Random::range(int min, int max) {
     if (max <= min) return min;

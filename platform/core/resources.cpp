@@ -26,10 +26,18 @@ Object* buildNamed(World& world, std::string_view name, Transform* parent) {
 }
 } // namespace
 
-void Resources::setProvider(TemplateProvider* provider) { res().provider = provider; }
-TemplateProvider* Resources::provider() { return res().provider; }
-void Resources::registerBuilder(std::string name, Builder builder) { res().builders[std::move(name)] = std::move(builder); }
-void Resources::clearBuilders() { res().builders.clear(); }
+void Resources::setProvider(TemplateProvider* provider) {
+    res().provider = provider;
+}
+TemplateProvider* Resources::provider() {
+    return res().provider;
+}
+void Resources::registerBuilder(std::string name, Builder builder) {
+    res().builders[std::move(name)] = std::move(builder);
+}
+void Resources::clearBuilders() {
+    res().builders.clear();
+}
 
 bool Resources::exists(std::string_view name) {
     auto& r = res();

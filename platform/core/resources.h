@@ -37,7 +37,8 @@ public:
     // A new instance at a world position and rotation, optionally under a
     // parent. Its active objects run their creation handlers before this
     // returns; inactive ones at their first activation.
-    static Object* instantiate(std::string_view name, Vec3 position, Quat rotation, Transform* parent = nullptr);
+    static Object* instantiate(std::string_view name, Vec3 position, Quat rotation,
+                               Transform* parent = nullptr);
     static Object* instantiate(std::string_view name, Transform* parent = nullptr);
 };
 

@@ -24,14 +24,19 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
-WaitAwaiter nextFrame() { return {{WaitKind::Frame, 0, World::current().clock().frameCount(), nullptr}}; }
+WaitAwaiter nextFrame() {
+    return {{WaitKind::Frame, 0, World::current().clock().frameCount(), nullptr}};
+}
 WaitAwaiter waitSeconds(float seconds) {
     return {{WaitKind::GameTime, World::current().clock().time() + double(seconds), 0, nullptr}};
 }
 WaitAwaiter waitRealSeconds(float seconds) {
-    return {{WaitKind::RealTime, World::current().clock().realtimeSinceStartup() + double(seconds), 0, nullptr}};
+    return {
+        {WaitKind::RealTime, World::current().clock().realtimeSinceStartup() + double(seconds), 0, nullptr}};
 }
-WaitAwaiter waitFixedStep() { return {{WaitKind::FixedStep, 0, 0, nullptr}}; }
+WaitAwaiter waitFixedStep() {
+    return {{WaitKind::FixedStep, 0, 0, nullptr}};
+}
 
 bool NestedRoutineAwaiter::await_suspend(Routine::Handle h) {
     RoutineScheduler& s = World::current().routines();
@@ -41,7 +46,9 @@ bool NestedRoutineAwaiter::await_suspend(Routine::Handle h) {
     return true;
 }
 
-RoutineScheduler::~RoutineScheduler() { clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    clear();
+}
 
 void RoutineScheduler::clear() {
     for (auto& r : records_) {
@@ -104,12 +111,16 @@ void RoutineScheduler::cancelInvokes(const Component* host) {
 bool RoutineScheduler::ready(const Record& r, bool fixedPass) const {
     const Clock& c = world_.clock();
     switch (r.handle.promise().wait.kind) {
-    case WaitKind::None: return !fixedPass;
-    case WaitKind::Frame: return !fixedPass && c.frameCount() > r.handle.promise().wait.frame;
-    case WaitKind::GameTime: return !fixedPass && c.time() + kTimeSlack >= r.handle.promise().wait.until;
+    case WaitKind::None:
+        return !fixedPass;
+    case WaitKind::Frame:
+        return !fixedPass && c.frameCount() > r.handle.promise().wait.frame;
+    case WaitKind::GameTime:
+        return !fixedPass && c.time() + kTimeSlack >= r.handle.promise().wait.until;
     case WaitKind::RealTime:
         return !fixedPass && c.realtimeSinceStartup() + kTimeSlack >= r.handle.promise().wait.until;
-    case WaitKind::FixedStep: return fixedPass;
+    case WaitKind::FixedStep:
+        return fixedPass;
     case WaitKind::Routine: {
         auto& child = r.handle.promise().wait.child;
         return !fixedPass && (!child || child->done);
@@ -207,7 +218,8 @@ void RoutineScheduler::runFixedStepPass() {
 }
 
 std::size_t RoutineScheduler::activeCount() const {
-    return std::size_t(std::count_if(records_.begin(), records_.end(), [](const Record& r) { return !r.stopped; }));
+    return std::size_t(
+        std::count_if(records_.begin(), records_.end(), [](const Record& r) { return !r.stopped; }));
 }
 
 } // namespace platform

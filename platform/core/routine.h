@@ -35,8 +35,8 @@ struct RoutineState {
 
 struct RoutineWait {
     WaitKind kind = WaitKind::None;
-    double until = 0;           // GameTime / RealTime
-    std::uint64_t frame = 0;    // Frame: resume on a later frame than this
+    double until = 0;                    // GameTime / RealTime
+    std::uint64_t frame = 0;             // Frame: resume on a later frame than this
     std::shared_ptr<RoutineState> child; // Routine
 };
 
@@ -45,7 +45,9 @@ public:
     struct promise_type {
         RoutineWait wait;
         Routine* pendingChild = nullptr;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -92,9 +94,7 @@ public:
 
     // Awaiting a handle waits until that routine ends.
     bool await_ready() const noexcept { return done(); }
-    void await_suspend(Routine::Handle h) noexcept {
-        h.promise().wait = {WaitKind::Routine, 0, 0, state_};
-    }
+    void await_suspend(Routine::Handle h) noexcept { h.promise().wait = {WaitKind::Routine, 0, 0, state_}; }
     void await_resume() const noexcept {}
 
 private:

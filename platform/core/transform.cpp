@@ -66,7 +66,8 @@ static Vec3 safeDivide(Vec3 v, Vec3 s) {
 
 void Transform::setPosition(Vec3 p) {
     if (parent_) {
-        localPosition_ = safeDivide(glm::inverse(parent_->rotation()) * (p - parent_->position()), parent_->lossyScale());
+        localPosition_ =
+            safeDivide(glm::inverse(parent_->rotation()) * (p - parent_->position()), parent_->lossyScale());
     } else {
         localPosition_ = p;
     }
@@ -90,7 +91,9 @@ void Transform::lookAt(Vec3 worldPoint, Vec3 worldUp) {
     setRotation(lookRotation(d, worldUp));
 }
 
-Vec3 Transform::transformPoint(Vec3 local) const { return position() + rotation() * (lossyScale() * local); }
+Vec3 Transform::transformPoint(Vec3 local) const {
+    return position() + rotation() * (lossyScale() * local);
+}
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
     return safeDivide(glm::inverse(rotation()) * (world - position()), lossyScale());

@@ -45,7 +45,9 @@ public:
     // Turns the forward axis toward a world point (no change when it is here).
     void lookAt(Vec3 worldPoint, Vec3 worldUp = vec3::up);
     void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
-    void rotate(Vec3 localEulerDegrees) { setLocalRotation(localRotation_ * quatFromEuler(localEulerDegrees)); }
+    void rotate(Vec3 localEulerDegrees) {
+        setLocalRotation(localRotation_ * quatFromEuler(localEulerDegrees));
+    }
 
     Vec3 transformPoint(Vec3 local) const;
     Vec3 inverseTransformPoint(Vec3 world) const;

@@ -12,7 +12,9 @@ World* gCurrent = nullptr;
 constexpr double kTimeSlack = 1e-6;
 } // namespace
 
-World::World() : routines_(*this), scenes_(*this), previous_(gCurrent) { gCurrent = this; }
+World::World() : routines_(*this), scenes_(*this), previous_(gCurrent) {
+    gCurrent = this;
+}
 
 World::~World() {
     gCurrent = this;
@@ -28,7 +30,9 @@ World& World::current() {
     assert(gCurrent && "no World exists");
     return *gCurrent;
 }
-World* World::currentOrNull() { return gCurrent; }
+World* World::currentOrNull() {
+    return gCurrent;
+}
 
 Object* World::createObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<Object>(*this, std::move(name)));
@@ -59,7 +63,9 @@ Object* World::find(std::string_view path) const {
 void World::addRoot(Object* o) {
     if (std::find(roots_.begin(), roots_.end(), o) == roots_.end()) roots_.push_back(o);
 }
-void World::removeRoot(Object* o) { roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end()); }
+void World::removeRoot(Object* o) {
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
+}
 int World::rootIndex(const Object* o) const {
     auto it = std::find(roots_.begin(), roots_.end(), o);
     return it == roots_.end() ? -1 : int(it - roots_.begin());
@@ -127,8 +133,10 @@ void World::deactivateTree(Object& o) {
 
 void World::activeChanged(Object& o, bool nowActive) {
     if (constructionDepth_ > 0 && nowActive) return; // handled when the scope closes
-    if (nowActive) activateTree(o);
-    else deactivateTree(o);
+    if (nowActive)
+        activateTree(o);
+    else
+        deactivateTree(o);
 }
 
 void World::behaviourEnabledChanged(Behaviour& b) {
@@ -145,7 +153,8 @@ void World::behaviourEnabledChanged(Behaviour& b) {
 
 // ---- construction scopes ----
 
-World::ConstructionScope::ConstructionScope(World& world) : world_(world), firstCreated_(world.createdInScope_.size()) {
+World::ConstructionScope::ConstructionScope(World& world)
+    : world_(world), firstCreated_(world.createdInScope_.size()) {
     ++world_.constructionDepth_;
 }
 
@@ -153,15 +162,18 @@ World::ConstructionScope::~ConstructionScope() {
     if (--world_.constructionDepth_ == 0) world_.finishConstruction(firstCreated_);
 }
 
-void World::ConstructionScope::discard() { world_.discardCreated(firstCreated_); }
+void World::ConstructionScope::discard() {
+    world_.discardCreated(firstCreated_);
+}
 
 void World::discardCreated(std::size_t first) {
     // Nothing made here has run a handler, so it simply goes away.
     for (std::size_t i = createdInScope_.size(); i-- > first;) {
         if (Object* o = createdInScope_[i].get()) {
-            if (!o->transform_.parent() || std::none_of(createdInScope_.begin() + long(first), createdInScope_.end(),
-                                                        [&](const Ref<Object>& r) {
-                                                            return r.get() == &o->transform_.parent()->object();
+            if (!o->transform_.parent() || std::none_of(createdInScope_.begin() + long(first),
+                                                        createdInScope_.end(), [&](const Ref<Object>& r) {
+                                                            return r.get() ==
+                                                                   &o->transform_.parent()->object();
                                                         }))
                 removeObjectNow(o, false);
         }
@@ -266,7 +278,8 @@ void World::removeObjectNow(Object* o, bool runHandlers) {
         if (!self) return;
     }
     // Children go first, so each object is freed after everything below it.
-    while (!o->transform_.children().empty()) removeObjectNow(&o->transform_.children().back()->object(), false);
+    while (!o->transform_.children().empty())
+        removeObjectNow(&o->transform_.children().back()->object(), false);
     for (auto& c : o->components_) {
         routines_.stopAll(c.get());
         if (c->updateSlot_ >= 0) {
@@ -274,8 +287,10 @@ void World::removeObjectNow(Object* o, bool runHandlers) {
             updateListHasHoles_ = true;
         }
     }
-    if (o->transform_.parent()) o->transform_.detachFromParent();
-    else removeRoot(o);
+    if (o->transform_.parent())
+        o->transform_.detachFromParent();
+    else
+        removeRoot(o);
     auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == o; });
     if (it != objects_.end()) {
         std::unique_ptr<Object> owned = std::move(*it);
@@ -319,7 +334,8 @@ bool World::loadFirstScene(int buildIndex) {
         return false;
     }
     scenes_.activeIndex_ = buildIndex;
-    return loadFirstScene(scenes_.scenes_[std::size_t(buildIndex)].build, scenes_.scenes_[std::size_t(buildIndex)].name);
+    return loadFirstScene(scenes_.scenes_[std::size_t(buildIndex)].build,
+                          scenes_.scenes_[std::size_t(buildIndex)].name);
 }
 
 bool World::loadFirstScene(const SceneSource& source, std::string name) {
@@ -372,7 +388,7 @@ void World::runFixedStep() {
     clock_.inFixedStep_ = true;
     for (std::size_t i = 0; i < updateList_.size(); ++i) {
         Component* c = updateList_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
+        if (c && c->started_ && c->enabled_ && c->object_->activeInHierarchy_) c->fixedUpdate();
     }
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->fixedStep(clock_.fixedDeltaTime_);
     routines_.runFixedStepPass();
@@ -397,13 +413,13 @@ void World::runFrame(float realDelta) {
     for (auto& e : systems_) e.system->pollInput();
     for (std::size_t i = 0; i < updateList_.size(); ++i) {
         Component* c = updateList_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->update();
+        if (c && c->started_ && c->enabled_ && c->object_->activeInHierarchy_) c->update();
     }
     routines_.runFramePass();
     for (auto& e : systems_) e.system->animate(clock_.deltaTime_);
     for (std::size_t i = 0; i < updateList_.size(); ++i) {
         Component* c = updateList_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
+        if (c && c->started_ && c->enabled_ && c->object_->activeInHierarchy_) c->lateUpdate();
     }
     for (auto& e : systems_) e.system->render();
     endOfFrame();
@@ -449,7 +465,8 @@ void World::applySceneLoad(int index) {
         std::size_t first = 0;
         if (!buildScene(scenes_.scenes_[std::size_t(index)].build, false, first)) {
             scope.discard();
-            Console::error("scene " + std::to_string(index) + " could not be loaded; the current scene stays");
+            Console::error("scene " + std::to_string(index) +
+                           " could not be loaded; the current scene stays");
             return;
         }
         for (auto& e : systems_) e.system->sceneUnloading();

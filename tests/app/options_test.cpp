@@ -7,8 +7,8 @@ using namespace app;
 TEST(Options, GoodFlags) {
     Options o;
     std::string err;
-    ASSERT_TRUE(parseOptions({"--headless", "--frames", "120", "--seed", "7", "--dt", "0.02", "--data-dir", "/tmp/x",
-                              "--dump-store", "--log", "l.txt"},
+    ASSERT_TRUE(parseOptions({"--headless", "--frames", "120", "--seed", "7", "--dt", "0.02", "--data-dir",
+                              "/tmp/x", "--dump-store", "--log", "l.txt"},
                              o, err))
         << err;
     EXPECT_TRUE(o.headless);
@@ -24,14 +24,14 @@ TEST(Options, BadFlagsAndValuesAreRefused) {
         std::vector<std::string> args;
         const char* message;
     };
-    for (const Case& c : {Case{{"--bogus"}, "unknown flag \"--bogus\""},
-                          Case{{"--frames"}, "--frames needs a value"},
-                          Case{{"--frames", "ten"}, "--frames takes a whole number of frames, not \"ten\""},
-                          Case{{"--frames", "-3"}, "--frames takes a whole number of frames, not \"-3\""},
-                          Case{{"--seed", "1x"}, "--seed takes a whole number, not \"1x\""},
-                          Case{{"--dt", "0"}, "--dt takes a frame time in seconds above 0 and at most 1, not \"0\""},
-                          Case{{"--dt", "nan"}, "--dt takes a frame time in seconds above 0 and at most 1, not \"nan\""},
-                          Case{{"--screenshot", "a.png"}, "--screenshot needs --frames"}}) {
+    for (const Case& c :
+         {Case{{"--bogus"}, "unknown flag \"--bogus\""}, Case{{"--frames"}, "--frames needs a value"},
+          Case{{"--frames", "ten"}, "--frames takes a whole number of frames, not \"ten\""},
+          Case{{"--frames", "-3"}, "--frames takes a whole number of frames, not \"-3\""},
+          Case{{"--seed", "1x"}, "--seed takes a whole number, not \"1x\""},
+          Case{{"--dt", "0"}, "--dt takes a frame time in seconds above 0 and at most 1, not \"0\""},
+          Case{{"--dt", "nan"}, "--dt takes a frame time in seconds above 0 and at most 1, not \"nan\""},
+          Case{{"--screenshot", "a.png"}, "--screenshot needs --frames"}}) {
         Options o;
         std::string err;
         EXPECT_FALSE(parseOptions(c.args, o, err));

@@ -59,10 +59,12 @@ TEST_F(LifecycleTest, SceneLoadAwakensInHierarchyOrderBeforeAnyStart) {
                                          addProbe(w.createObject("B"), "b");
                                      }),
                                      "test"));
-    EXPECT_EQ(gLog, (std::vector<std::string>{"a.awake", "a.enable", "a1.awake", "a1.enable", "b.awake", "b.enable"}));
+    EXPECT_EQ(gLog, (std::vector<std::string>{"a.awake", "a.enable", "a1.awake", "a1.enable", "b.awake",
+                                              "b.enable"}));
     gLog.clear();
     world.runFrame(1.0f / 60);
-    EXPECT_EQ(gLog, (std::vector<std::string>{"a.start", "a1.start", "b.start", "a.update", "a1.update", "b.update"}));
+    EXPECT_EQ(gLog, (std::vector<std::string>{"a.start", "a1.start", "b.start", "a.update", "a1.update",
+                                              "b.update"}));
 
     // The inactive object runs its creation handler at its first activation.
     gLog.clear();

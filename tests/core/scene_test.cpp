@@ -14,7 +14,8 @@ public:
 
 TEST(Scenes, ReloadKeepsSurvivorsAndRecreatesTheRest) {
     World world;
-    world.scenes().setBuildList({{"splash", [](World& w) {
+    world.scenes().setBuildList({{"splash",
+                                  [](World& w) {
                                       w.createObject("SplashThing")->addComponent<Counter>();
                                       return true;
                                   }},
@@ -48,7 +49,8 @@ TEST(Scenes, ReloadKeepsSurvivorsAndRecreatesTheRest) {
 
 TEST(Scenes, FailingSourceLeavesCurrentSceneAndNothingHalfBuilt) {
     World world;
-    world.scenes().setBuildList({{"good", [](World& w) {
+    world.scenes().setBuildList({{"good",
+                                  [](World& w) {
                                       w.createObject("Good");
                                       return true;
                                   }},

@@ -59,6 +59,28 @@ class ShopTest : public BuildingsWorld {
     }
 };
 
+TEST(ShopQuote, TruncatesGoldAndRoundsTheWoodItCosts) {
+    struct Case {
+        float wood, rate, share;
+        int gold, woodTaken;
+    };
+    const Case cases[] = {
+        {57, 0.1f, 1, 5, 50},
+        {250, 0.1f, 0.1f, 2, 20},
+        {19.99f, 0.1f, 1, 1, 10},
+        {3.4f, 0.3f, 1, 1, 3},                    // 1 ÷ 0.3 = 3.33 rounds to 3
+        {57, 0, 1, 0, 0},                         // a scene rate of 0 trades nothing
+        {-20, 0.1f, 1, 0, 0},                     // a pool below zero trades nothing
+        {3e10f, 0.1f, 1, 2147483520, 2147483520}, // capped, not an undefined conversion
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.wood << " at " << c.rate);
+        const game::ExchangeQuote q = game::quoteexchange(c.wood, c.rate, c.share);
+        EXPECT_EQ(q.gold, c.gold);
+        EXPECT_EQ(q.wood, c.woodTaken);
+    }
+}
+
 TEST_F(ShopTest, PanelQuotesBothExchanges) {
     struct Case {
         float wood;
