@@ -10,6 +10,8 @@ struct ConsoleState {
     bool echo = true;
     bool capturing = false;
     std::vector<ConsoleLine> lines;
+    std::vector<std::pair<int, std::function<void(const ConsoleLine&)>>> listeners;
+    int nextListener = 1;
 };
 ConsoleState& state() {
     static ConsoleState s;
@@ -39,6 +41,21 @@ void Console::write(LogLevel level, std::string_view text) {
         std::fflush(s.logFile);
     }
     if (s.capturing) s.lines.push_back({level, std::string(text)});
+    if (!s.listeners.empty()) {
+        ConsoleLine line{level, std::string(text)};
+        auto listeners = s.listeners; // a listener may remove itself
+        for (auto& [id, listener] : listeners) listener(line);
+    }
+}
+
+int Console::addListener(std::function<void(const ConsoleLine&)> listener) {
+    int id = state().nextListener++;
+    state().listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+void Console::removeListener(int id) {
+    auto& l = state().listeners;
+    std::erase_if(l, [id](auto& e) { return e.first == id; });
 }
 
 void Console::info(std::string_view text) {

@@ -2,6 +2,7 @@
 // Console lines at information, warning and error level. Every line goes to
 // stderr with its level, to the log file when one is open, and to the capture
 // that tests read for exact assertions.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,11 @@ public:
     static const std::vector<ConsoleLine>& captured();
     static std::vector<std::string> capturedTexts();
     static void clearCaptured();
+
+    // Listeners see every line as it is written (the window's console
+    // overlay). Returns an id for removal.
+    static int addListener(std::function<void(const ConsoleLine&)> listener);
+    static void removeListener(int id);
 
     static const char* levelName(LogLevel level);
 };

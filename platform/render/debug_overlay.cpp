@@ -1,0 +1,277 @@
+#include "platform/render/debug_overlay.h"
+
+#include <cstdio>
+#include <deque>
+#include <imgui.h>
+
+#include "platform/core/component_registry.h"
+#include "platform/core/fields.h"
+#include "platform/core/world.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::size_t kConsoleLines = 300;
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool parseHexColor(std::string_view hex, Color& out) {
+    if (hex.size() != 6 && hex.size() != 8) return false;
+    float channels[4] = {1, 1, 1, 1};
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        int hi = hexDigit(hex[i]), lo = hexDigit(hex[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        channels[i / 2] = float(hi * 16 + lo) / 255.0f;
+    }
+    out = {channels[0], channels[1], channels[2], channels[3]};
+    return true;
+}
+
+ImVec4 toImGui(Color c) {
+    return ImVec4(c.r, c.g, c.b, c.a);
+}
+
+// Shows each field's value; lists and records open as tree nodes.
+class ValueVisitor : public FieldVisitor {
+  public:
+    void visit(const char* name, FieldRef f) override {
+        char buf[160];
+        switch (f.kind) {
+        case FieldKind::Bool:
+            text(name, *static_cast<bool*>(f.ptr) ? "True" : "False");
+            break;
+        case FieldKind::Int:
+            std::snprintf(buf, sizeof buf, "%d", *static_cast<int*>(f.ptr)), text(name, buf);
+            break;
+        case FieldKind::Float:
+            std::snprintf(buf, sizeof buf, "%g", double(*static_cast<float*>(f.ptr))), text(name, buf);
+            break;
+        case FieldKind::String:
+            text(name, static_cast<std::string*>(f.ptr)->c_str());
+            break;
+        case FieldKind::Vec2: {
+            auto& v = *static_cast<Vec2*>(f.ptr);
+            std::snprintf(buf, sizeof buf, "(%g, %g)", double(v.x), double(v.y)), text(name, buf);
+            break;
+        }
+        case FieldKind::Vec3: {
+            auto& v = *static_cast<Vec3*>(f.ptr);
+            std::snprintf(buf, sizeof buf, "(%g, %g, %g)", double(v.x), double(v.y), double(v.z)),
+                text(name, buf);
+            break;
+        }
+        case FieldKind::Vec2i: {
+            auto& v = *static_cast<Vec2i*>(f.ptr);
+            std::snprintf(buf, sizeof buf, "(%d, %d)", v.x, v.y), text(name, buf);
+            break;
+        }
+        case FieldKind::Vec3i: {
+            auto& v = *static_cast<Vec3i*>(f.ptr);
+            std::snprintf(buf, sizeof buf, "(%d, %d, %d)", v.x, v.y, v.z), text(name, buf);
+            break;
+        }
+        case FieldKind::Quat: {
+            Vec3 e = eulerFromQuat(*static_cast<Quat*>(f.ptr));
+            std::snprintf(buf, sizeof buf, "(%g, %g, %g) deg", double(e.x), double(e.y), double(e.z));
+            text(name, buf);
+            break;
+        }
+        case FieldKind::Color: {
+            Color c = *static_cast<Color*>(f.ptr);
+            ImGui::ColorButton(name, toImGui(c), ImGuiColorEditFlags_NoTooltip, ImVec2(12, 12));
+            ImGui::SameLine();
+            std::snprintf(buf, sizeof buf, "(%.3g, %.3g, %.3g, %.3g)", double(c.r), double(c.g), double(c.b),
+                          double(c.a));
+            text(name, buf);
+            break;
+        }
+        case FieldKind::Enum: {
+            int i = f.enumInfo->get(f.ptr);
+            std::string v = i >= 0 && std::size_t(i) < f.enumInfo->count ? std::string(f.enumInfo->names[i])
+                                                                         : std::to_string(i);
+            text(name, v.c_str());
+            break;
+        }
+        case FieldKind::ObjectRef: {
+            Object* o = static_cast<Ref<Object>*>(f.ptr)->get();
+            text(name, o ? o->path().c_str() : "None");
+            break;
+        }
+        case FieldKind::ComponentRef: {
+            Component* c = f.componentOps->get(f.ptr);
+            std::string v = c ? c->object().path() + " (" + std::string(c->typeName()) + ")" : "None";
+            text(name, v.c_str());
+            break;
+        }
+        case FieldKind::TemplateRef: {
+            auto& t = *static_cast<TemplateRef*>(f.ptr);
+            text(name, t.empty() ? "None" : t.name.c_str());
+            break;
+        }
+        case FieldKind::List:
+        case FieldKind::Array: {
+            std::size_t n = f.listOps->size(f.ptr);
+            if (ImGui::TreeNode(f.ptr, "%s [%zu]", name, n)) {
+                for (std::size_t i = 0; i < n; ++i) {
+                    std::string element = std::to_string(i);
+                    visit(element.c_str(), f.listOps->element(f.ptr, i));
+                }
+                ImGui::TreePop();
+            }
+            break;
+        }
+        case FieldKind::Record:
+            if (ImGui::TreeNode(f.ptr, "%s", name)) {
+                f.recordOps->visit(f.ptr, *this);
+                ImGui::TreePop();
+            }
+            break;
+        }
+    }
+
+  private:
+    static void text(const char* name, const char* value) { ImGui::Text("%s: %s", name, value); }
+};
+
+} // namespace
+
+std::vector<ColoredRun> splitColorTags(std::string_view line) {
+    std::vector<ColoredRun> runs;
+    auto plain = [&](std::string_view t) {
+        if (t.empty()) return;
+        if (!runs.empty() && !runs.back().colored)
+            runs.back().text += t;
+        else
+            runs.push_back({std::string(t), false, {}});
+    };
+    constexpr std::string_view open = "<color=#", close = "</color>";
+    std::size_t i = 0;
+    while (i < line.size()) {
+        std::size_t tag = line.find(open, i);
+        if (tag == std::string_view::npos) break;
+        std::size_t gt = line.find('>', tag);
+        std::size_t end = gt == std::string_view::npos ? gt : line.find(close, gt);
+        Color c;
+        if (end == std::string_view::npos ||
+            !parseHexColor(line.substr(tag + open.size(), gt - tag - open.size()), c)) {
+            plain(line.substr(i, tag + 1 - i)); // not a tag: keep the '<' and go on
+            i = tag + 1;
+            continue;
+        }
+        plain(line.substr(i, tag - i));
+        runs.push_back({std::string(line.substr(gt + 1, end - gt - 1)), true, c});
+        i = end + close.size();
+    }
+    plain(line.substr(i < line.size() ? i : line.size()));
+    return runs;
+}
+
+namespace {
+std::deque<ConsoleLine>& history() {
+    static std::deque<ConsoleLine> lines;
+    return lines;
+}
+} // namespace
+
+void keepConsoleHistory() {
+    static bool listening = false;
+    if (listening) return;
+    listening = true;
+    Console::addListener([](const ConsoleLine& l) {
+        history().push_back(l);
+        if (history().size() > kConsoleLines) history().pop_front();
+    });
+}
+
+void DebugOverlay::select(Object* object) {
+    selected_ = Ref<Object>(object);
+}
+
+void DebugOverlay::draw(World& world, float frameSeconds) {
+    smoothedFrame_ = smoothedFrame_ == 0 ? frameSeconds : smoothedFrame_ * 0.95f + frameSeconds * 0.05f;
+    if (!visible) return;
+    ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(400, 780), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowBgAlpha(0.85f);
+    if (ImGui::Begin("Debug (F1)", &visible)) {
+        ImGui::Text("frame %.2f ms (%.0f fps)  frame %llu  objects %zu", double(smoothedFrame_ * 1000),
+                    smoothedFrame_ > 0 ? double(1 / smoothedFrame_) : 0.0,
+                    static_cast<unsigned long long>(world.clock().frameCount()), world.objectCount());
+        if (ImGui::CollapsingHeader("Objects", ImGuiTreeNodeFlags_DefaultOpen)) {
+            ImGui::BeginChild("tree", ImVec2(0, 150), true);
+            for (Object* r : world.roots()) drawTree(*r);
+            ImGui::EndChild();
+        }
+        if (ImGui::CollapsingHeader("Inspector", ImGuiTreeNodeFlags_DefaultOpen)) {
+            ImGui::BeginChild("inspector", ImVec2(0, 280), true);
+            drawInspector();
+            ImGui::EndChild();
+        }
+        if (ImGui::CollapsingHeader("Console", ImGuiTreeNodeFlags_DefaultOpen)) drawConsole();
+    }
+    ImGui::End();
+}
+
+void DebugOverlay::drawTree(Object& o) {
+    ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
+    if (o.transform().childCount() == 0) flags |= ImGuiTreeNodeFlags_Leaf;
+    if (selected_.get() == &o) flags |= ImGuiTreeNodeFlags_Selected;
+    if (!o.activeInHierarchy()) ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.6f, 0.6f, 0.6f, 1));
+    bool open = ImGui::TreeNodeEx(&o, flags, "%s", o.name().c_str());
+    if (!o.activeInHierarchy()) ImGui::PopStyleColor();
+    if (ImGui::IsItemClicked()) selected_ = Ref<Object>(&o);
+    if (open) {
+        for (Transform* c : o.transform().children()) drawTree(c->object());
+        ImGui::TreePop();
+    }
+}
+
+void DebugOverlay::drawInspector() {
+    Object* o = selected_.get();
+    if (!o) {
+        ImGui::TextDisabled("select an object");
+        return;
+    }
+    ImGui::Text("%s  layer %d  tag %s  %s", o->path().c_str(), o->layer(), o->tag().c_str(),
+                o->activeInHierarchy() ? "active" : "inactive");
+    Vec3 p = o->transform().position(), e = o->transform().eulerAngles();
+    ImGui::Text("position (%g, %g, %g)  rotation (%g, %g, %g)", double(p.x), double(p.y), double(p.z),
+                double(e.x), double(e.y), double(e.z));
+    ValueVisitor values;
+    for (auto& c : o->components()) {
+        std::string_view name = c->typeName();
+        std::string label = name.empty() ? std::string("(component)") : std::string(name);
+        ImGui::PushID(c.get());
+        if (ImGui::TreeNodeEx(label.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
+            c->visitFields(values);
+            ImGui::TreePop();
+        }
+        ImGui::PopID();
+    }
+}
+
+void DebugOverlay::drawConsole() {
+    ImGui::BeginChild("console", ImVec2(0, 0), true);
+    for (const ConsoleLine& l : history()) {
+        ImVec4 level = l.level == LogLevel::Error     ? ImVec4(1, 0.4f, 0.4f, 1)
+                       : l.level == LogLevel::Warning ? ImVec4(1, 0.85f, 0.3f, 1)
+                                                      : ImGui::GetStyleColorVec4(ImGuiCol_Text);
+        bool first = true;
+        for (const ColoredRun& run : splitColorTags(l.text)) {
+            if (!first) ImGui::SameLine(0, 0);
+            first = false;
+            ImGui::TextColored(run.colored ? toImGui(run.color) : level, "%s", run.text.c_str());
+        }
+        if (first) ImGui::TextUnformatted("");
+    }
+    if (ImGui::GetScrollY() >= ImGui::GetScrollMaxY()) ImGui::SetScrollHereY(1.0f);
+    ImGui::EndChild();
+}
+
+} // namespace platform

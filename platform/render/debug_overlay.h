@@ -1,0 +1,47 @@
+#pragma once
+// The F1 debug overlay (Dear ImGui): frame time, the object tree, the
+// selected object's components and their fields (through field reflection),
+// and the console with colour tags shown in their colours.
+#include <string>
+#include <vector>
+
+#include "platform/core/console.h"
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+
+namespace platform {
+
+class World;
+class Object;
+
+// A run of console text in one colour: "<color=#ff8800>warm</color> plain"
+// gives two runs. Unclosed or malformed tags are kept as plain text.
+struct ColoredRun {
+    std::string text;
+    bool colored = false;
+    Color color;
+};
+std::vector<ColoredRun> splitColorTags(std::string_view line);
+
+// Starts keeping the recent console lines the overlay shows. The window calls
+// it; calling it at start-up as well keeps the lines written before the
+// window opened (asset loading). Calling it again does nothing.
+void keepConsoleHistory();
+
+class DebugOverlay {
+  public:
+    bool visible = false;
+    void select(Object* object);
+    // Draws the overlay into the current ImGui frame.
+    void draw(World& world, float frameSeconds);
+
+  private:
+    void drawTree(Object& object);
+    void drawInspector();
+    void drawConsole();
+
+    Ref<Object> selected_;
+    float smoothedFrame_ = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,91 @@
+// Runs the fixture scene in a real window (under Xvfb with software GL in the
+// test suite), writes a screenshot and checks its pixels.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <stb/stb_image.h>
+
+#include "platform/animation/register_animation.h"
+#include "platform/assets/scene_loader.h"
+#include "platform/core/world.h"
+#include "platform/render/camera_view.h"
+#include "platform/render/shape.h"
+#include "platform/render/window.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/register_ui.h"
+#include "woodcutter_controller.h"
+
+using namespace platform;
+
+namespace {
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    // Screen pixels have their origin at the bottom left; the PNG's first row is the top.
+    const unsigned char* at(int x, int y) const {
+        return &rgba[(std::size_t(height - 1 - y) * width + x) * 4];
+    }
+};
+
+Image readPng(const std::string& path) {
+    Image img;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &img.width, &img.height, &channels, 4);
+    if (data) img.rgba.assign(data, data + std::size_t(img.width) * img.height * 4), stbi_image_free(data);
+    return img;
+}
+
+} // namespace
+
+TEST(Window, ScreenshotShowsTheRedBoxWhereTheCameraSeesIt) {
+    if (!displayAvailable()) GTEST_SKIP() << displayUnavailableReason();
+    registerShapeComponents();
+    registerUiComponents();
+    registerAnimationComponents();
+    fixture::addWoodcutterController();
+    World world;
+    ASSERT_TRUE(world.loadFirstScene(sceneSourceFromFile(CLANWOOD_FIXTURE_DIR "/render_scene.json", nullptr),
+                                     "render"));
+    const std::string shot = (std::filesystem::temp_directory_path() / "clanwood_window_test.png").string();
+    std::filesystem::remove(shot);
+
+    WindowOptions options;
+    options.screenshot = shot;
+    options.frames = 3;
+    options.fixedFrameTime = 1.0f / 60;
+    WindowRunResult run = runWindow(world, options);
+    ASSERT_TRUE(run.ok);
+    EXPECT_EQ(run.frames, 3);
+    std::printf("window: %.2f ms per frame\n", run.meanFrameSeconds * 1000);
+
+    Image img = readPng(shot);
+    ASSERT_EQ(img.width, 540);
+    ASSERT_EQ(img.height, 960);
+    // Where the camera projects the box's centre the pixel is red.
+    Vec2 box;
+    ASSERT_TRUE(projectToScreen(cameraViewFor(world, img.width, img.height), {0, 0.5f, 0}, img.width,
+                                img.height, box));
+    const unsigned char* p = img.at(int(box.x), int(box.y));
+    EXPECT_GT(p[0], 120) << "at " << box.x << "," << box.y;
+    EXPECT_LT(p[1], 60);
+    EXPECT_LT(p[2], 60);
+    // Away from every object it is the ground or the sky, not red.
+    const unsigned char* corner = img.at(10, 10);
+    EXPECT_FALSE(corner[0] > 120 && corner[1] < 60);
+
+    // The title label's area holds white text over the world behind it.
+    auto* title = world.find("HUD/Title")->getComponent<RectTransform>();
+    Canvas* hud = title->canvas();
+    UiRect r = title->canvasRect();
+    Vec2 lo = hud->canvasToScreen(r.min), hi = hud->canvasToScreen(r.max());
+    int white = 0;
+    for (int y = int(lo.y); y < int(hi.y); ++y)
+        for (int x = int(lo.x); x < int(hi.x); ++x) {
+            const unsigned char* q = img.at(x, y);
+            white += q[0] > 200 && q[1] > 200 && q[2] > 200;
+        }
+    EXPECT_GT(white, 200) << "title area " << lo.x << "," << lo.y << " to " << hi.x << "," << hi.y;
+}
