@@ -17,6 +17,10 @@
 #include "platform/core/world.h"
 #include "platform/input/input_run.h"
 #include "platform/input/input_system.h"
+#if CLANWOOD_HAS_WINDOW
+#include "platform/render/debug_overlay.h"
+#include "platform/render/window.h"
+#endif
 #include "platform/store/store.h"
 
 namespace app {
@@ -73,7 +77,29 @@ int run(const Options& options) {
         return kExitAlreadyRunning;
     }
 
-    platform::Application::setHeadless(true);
+    // A window unless asked otherwise or there is no display to open one on.
+    bool windowed = !options.headless;
+    if (windowed) {
+#if CLANWOOD_HAS_WINDOW
+        std::string why = platform::displayUnavailableReason();
+#else
+        std::string why = "this build has no window";
+#endif
+        if (!why.empty() && !options.screenshot.empty()) {
+            Console::error("--screenshot needs a display: " + why);
+            return kExitBadFlags;
+        }
+        if (!why.empty()) Console::info(why + "; running headless");
+        windowed = why.empty();
+    }
+    if (!windowed && !options.screenshot.empty()) {
+        Console::error("--screenshot needs the window; drop --headless");
+        return kExitBadFlags;
+    }
+    platform::Application::setHeadless(!windowed);
+#if CLANWOOD_HAS_WINDOW
+    if (windowed) platform::keepConsoleHistory();
+#endif
     platform::World world;
     registerAllComponents();
     std::string assetDir = options.assetDir.empty() ? defaultAssetDirectory() : options.assetDir;
@@ -91,6 +117,16 @@ int run(const Options& options) {
     }
 
     long frames = options.frames.value_or(input.endFrame ? long(*input.endFrame) : -1);
+#if CLANWOOD_HAS_WINDOW
+    if (windowed) {
+        platform::WindowOptions window;
+        if (frames >= 0) window.frames = frames;
+        window.screenshot = options.screenshot;
+        if (!options.replay.empty()) window.fixedFrameTime = options.dt; // replays step the recorded frame time
+        if (!platform::runWindow(world, window).ok) return 1;
+        frames = 0;
+    }
+#endif
     for (long i = 0; frames < 0 || i < frames; ++i) {
         world.runFrame(options.dt);
         if (platform::Application::quitRequested()) break;

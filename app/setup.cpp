@@ -6,6 +6,7 @@
 #include "platform/animation/register_animation.h"
 #include "platform/input/register_input.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/shape.h"
 #include "platform/ui/register_ui.h"
 
 namespace app {
@@ -15,6 +16,7 @@ void registerAllComponents() {
     platform::registerAnimationComponents();
     platform::registerUiComponents();
     platform::registerInputComponents();
+    platform::registerShapeComponents();
     KestroSDK::registerFrameworkComponents();
 }
 

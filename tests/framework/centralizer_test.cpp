@@ -55,13 +55,13 @@ TEST_F(CentralizerTest, KeysAreNeverReusedAndRemovalReportsPresence) {
 }
 
 TEST_F(CentralizerTest, RefusalsWriteTheirErrorLines) {
-    Owner* gone = world.createObject("Gone")->addComponent<Owner>();
+    platform::Ref<Owner> gone(world.createObject("Gone")->addComponent<Owner>());
     world.destroyImmediate(&gone->object());
     EXPECT_EQ(Centralizer::Add_Update(
                   nullptr, [] {}, 1, 0),
               -1);
     EXPECT_EQ(Centralizer::Add_Update(
-                  gone, [] {}, 1, 0),
+                  gone.get(), [] {}, 1, 0),
               -1);
     EXPECT_EQ(Centralizer::Add_Update(owner, nullptr, 1, 0), -1);
     Centralizer::Add_DelayedAct(nullptr, 1, false);

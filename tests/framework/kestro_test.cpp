@@ -55,7 +55,8 @@ struct KestroTest : ::testing::Test {
     HostSetup host;
     bool splashInScene = true;
     std::unique_ptr<World> world;
-    platform::Image* fill = nullptr;
+    platform::Ref<platform::Image> fill;
+    float lastFill = -1; // the bar's fill at the end of the last frame it existed
     std::vector<FixtureModule*> modules;
 
     void SetUp() override {
@@ -120,6 +121,7 @@ struct KestroTest : ::testing::Test {
     template <class F> double runUntil(F done, int limit = 400) {
         for (int i = 0; i < limit; ++i) {
             world->runFrame(kFrame);
+            if (fill) lastFill = fill->fillAmount();
             if (done()) return world->clock().time();
         }
         return -1;
@@ -170,7 +172,8 @@ TEST_F(KestroTest, ThreeModulesOneLateFillTheBarThenLoadTheGame) {
     double sinceInit = loadAt - modules[1]->initializedAt;
     EXPECT_GE(sinceInit, 1.5);
     EXPECT_LE(sinceInit, 1.75);
-    EXPECT_EQ(fill->fillAmount(), 1.0f);
+    EXPECT_FALSE(fill); // the splash scene is gone
+    EXPECT_EQ(lastFill, 1.0f);
     EXPECT_TRUE(Kestro::IsReady);
     EXPECT_TRUE(Kestro::kestroGo); // the host lives on in the game scene
 }
@@ -225,7 +228,7 @@ TEST_F(KestroTest, DisabledLogsSilenceTheOrchestratorAndEveryModule) {
     runUntilInitialized();
     std::vector<float> fills;
     runUntil([&] {
-        fills.push_back(fill->fillAmount());
+        if (fill) fills.push_back(fill->fillAmount());
         return world->scenes().activeIndex() == 1;
     });
     // The bar stays as the scene left it until it jumps to full at the end.
