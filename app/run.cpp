@@ -133,14 +133,15 @@ int run(const Options& options) {
     }
 
     world.system<platform::InputSystem>().finishRecording();
+    bool inspected = true;
     if (!options.inspect.empty()) {
         std::string dump = platform::inspectObject(world, options.inspect);
-        if (dump.empty()) return kExitBadFlags;
+        inspected = !dump.empty();
         std::fputs(dump.c_str(), stdout);
     }
     if (options.dumpStore) std::fputs(platform::formatStoreDump(store).c_str(), stdout);
     store.close();
-    return kExitOk;
+    return inspected ? kExitOk : kExitBadFlags;
 }
 
 } // namespace app

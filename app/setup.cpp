@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "framework/startup.h"
+#include "game/buildings/register.h"
+#include "game/player/register.h"
 #include "platform/animation/register_animation.h"
 #include "platform/input/register_input.h"
 #include "platform/physics/physics_world.h"
@@ -18,6 +20,8 @@ void registerAllComponents() {
     platform::registerInputComponents();
     platform::registerShapeComponents();
     KestroSDK::registerFrameworkComponents();
+    game::registerPlayerComponents();
+    game::registerBuildingComponents();
 }
 
 std::string defaultAssetDirectory() {

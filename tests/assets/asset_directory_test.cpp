@@ -1,14 +1,15 @@
 // The asset folder as the application loads it: settings, templates, the
 // build list, a scene file given on the command line, and the inspector.
+#include "app/setup.h"
 #include <gtest/gtest.h>
 
 #include "asset_test_support.h"
+#include "framework/startup.h"
 #include "platform/assets/asset_directory.h"
 #include "platform/assets/build_list.h"
 #include "platform/assets/inspect.h"
 #include "platform/assets/scene_loader.h"
 #include "platform/assets/template_library.h"
-#include "framework/startup.h"
 #include "platform/core/resources.h"
 #include "platform/ui/register_ui.h"
 
@@ -16,7 +17,7 @@ namespace fixtures {
 namespace {
 
 class AssetDirectoryTest : public AssetTest {
-  protected:
+protected:
     void TearDown() override {
         Resources::setProvider(nullptr);
         AssetTest::TearDown();
@@ -24,9 +25,8 @@ class AssetDirectoryTest : public AssetTest {
 };
 
 TEST_F(AssetDirectoryTest, TheGamesAssetsLoadAndEveryBuiltSceneBuilds) {
-    // The game's scenes hold interface and framework components.
-    registerUiComponents();
-    KestroSDK::registerFrameworkComponents();
+    // The game's scenes hold components of every layer and of the game.
+    app::registerAllComponents();
     ASSERT_TRUE(loadAssets(world, {CLANWOOD_ASSET_DIR, "", {fixtureDir() + "/templates"}}))
         << testing::PrintToString(errors());
     ASSERT_EQ(world.scenes().sceneCount(), 2);

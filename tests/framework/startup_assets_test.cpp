@@ -1,3 +1,4 @@
+#include "app/setup.h"
 #include <gtest/gtest.h>
 
 #include "framework/kestro.h"
@@ -24,8 +25,7 @@ TEST(StartupWithGameAssets, SplashFillsThenTheGameSceneLoads) {
     platform::Resources::clearBuilders();
     platform::setDataDirectory(::testing::TempDir() + "startup_assets_test");
     platform::ServiceEventLog::close();
-    platform::registerUiComponents();
-    registerFrameworkComponents();
+    app::registerAllComponents();
     {
         platform::World world;
         ASSERT_TRUE(platform::loadAssets(world, {CLANWOOD_ASSET_DIR, "", {}}));
