@@ -1,0 +1,81 @@
+// The real executable, two processes on one data directory: the first plays a
+// scripted first session (chop, build the shop, trade), the second finds the
+// store and the built shop as the first left them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+};
+
+RunResult runGame(const std::string& args) {
+    std::string command = std::string(CLANWOOD_BINARY) + " --headless --seed 7 " + args + " 2>/dev/null";
+    RunResult r;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// "key<TAB>kind<TAB>value" lines of --dump-store.
+std::map<std::string, std::string> storeValues(const std::string& dump) {
+    std::map<std::string, std::string> values;
+    std::istringstream lines(dump);
+    std::string line;
+    while (std::getline(lines, line)) {
+        auto a = line.find('\t'), b = line.rfind('\t');
+        if (a != std::string::npos && b != a) values[line.substr(0, a)] = line.substr(b + 1);
+    }
+    return values;
+}
+
+TEST(Session, ScriptedFirstSessionSurvivesARestartOfTheProcess) {
+    auto dir = std::filesystem::temp_directory_path() / "clanwood_session_test";
+    std::filesystem::remove_all(dir);
+    std::string common = "--data-dir " + dir.string() + " --scene " + CLANWOOD_ASSET_DIR + "/scenes/game.json";
+
+    RunResult first = runGame(common + " --input " + CLANWOOD_FIXTURE_DIR + "/game/first_session.jsonl" +
+                              " --frames 4000 --dump-store");
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    auto played = storeValues(first.out);
+    EXPECT_EQ(played["REMAINING_WOODCOST_OF_BUILDING_1"], "0"); // the shop is paid for
+    ASSERT_TRUE(played.count("GOLD"));
+    EXPECT_GT(std::stof(played["GOLD"]), 0.0f); // and wood was traded for gold
+
+    RunResult second = runGame(common + " --frames 5 --dump-store --inspect Shop");
+    ASSERT_EQ(second.exitCode, 0) << second.out;
+    EXPECT_NE(second.out.find("    unlocked: true\n"), std::string::npos) << second.out;
+    auto again = storeValues(second.out);
+    EXPECT_EQ(again, played);
+}
+
+TEST(Session, BadInputScriptAndBadSceneStopTheRun) {
+    auto dir = std::filesystem::temp_directory_path() / "clanwood_session_bad";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::FILE* f = std::fopen((dir / "bad.jsonl").c_str(), "w");
+    std::fputs("{\"frame\": 1, \"pointer\": \"sideways\"}\n", f);
+    std::fclose(f);
+    f = std::fopen((dir / "bad.json").c_str(), "w");
+    std::fputs("{\"objects\": [", f);
+    std::fclose(f);
+    std::string data = " --data-dir " + dir.string();
+    EXPECT_EQ(runGame("--frames 1 --input " + (dir / "bad.jsonl").string() + data).exitCode, 2);
+    EXPECT_EQ(runGame("--frames 1 --scene " + (dir / "bad.json").string() + data).exitCode, 3);
+    EXPECT_EQ(runGame("--frames 1 --frames" + data).exitCode, 2);
+}
+
+} // namespace
