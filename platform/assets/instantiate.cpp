@@ -52,9 +52,10 @@ public:
         if (dst->tag() != src.tag()) dst->setTag(src.tag());
         Transform& s = src.transform();
         Transform& d = dst->transform();
-        d.setLocalPosition(s.localPosition());
-        d.setLocalRotation(s.localRotation());
-        d.setLocalScale(s.localScale());
+        // A new object already has the default pose; only a different one is written.
+        if (s.localPosition() != Vec3(0, 0, 0)) d.setLocalPosition(s.localPosition());
+        if (s.localRotation() != identityRotation()) d.setLocalRotation(s.localRotation());
+        if (s.localScale() != Vec3(1, 1, 1)) d.setLocalScale(s.localScale());
         if (!src.activeSelf()) dst->setActive(false);
         objects_.add(&src, dst);
         for (auto& c : src.components()) {
