@@ -1,8 +1,6 @@
 #include "platform/assets/instantiate.h"
 
 #include <algorithm>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/core/component_registry.h"
@@ -18,28 +16,48 @@ struct FieldList : FieldVisitor {
     void visit(const char*, FieldRef f) override { fields.push_back(f); }
 };
 
+// Source-to-copy pairs, sorted by source once every copy exists, for remapping references.
+template <class T> class CopyMap {
+public:
+    void reserve(std::size_t n) { pairs_.reserve(n); }
+    void add(const T* source, T* copy) { pairs_.push_back({source, copy}); }
+    void seal() {
+        std::sort(pairs_.begin(), pairs_.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    }
+    // The copy of `source`, or `source` itself when it lies outside the copied tree.
+    T* remap(T* source) const {
+        auto it = std::lower_bound(pairs_.begin(), pairs_.end(), source,
+                                   [](auto& p, const T* s) { return p.first < s; });
+        return it != pairs_.end() && it->first == source ? it->second : source;
+    }
+
+private:
+    std::vector<std::pair<const T*, T*>> pairs_;
+};
+
 class TreeCopier {
-  public:
+public:
     explicit TreeCopier(World& world) : world_(world) {
         objects_.reserve(32);
-        copies_.reserve(32);
         components_.reserve(64);
+        pairs_.reserve(64);
         scratch_.fields.reserve(64);
     }
 
     // Objects and components first, so that every reference target exists before fields are copied.
     Object* copyObjects(Object& src, Transform* parent) {
         Object* dst = world_.createObject(src.name(), parent);
+        if (!rootCopy_) rootCopy_ = dst;
         dst->setLayer(src.layer());
-        dst->setTag(src.tag());
+        if (dst->tag() != src.tag()) dst->setTag(src.tag());
         Transform& s = src.transform();
         Transform& d = dst->transform();
-        d.setLocalPosition(s.localPosition());
-        d.setLocalRotation(s.localRotation());
-        d.setLocalScale(s.localScale());
+        // A new object already has the default pose; only a different one is written.
+        if (s.localPosition() != Vec3(0, 0, 0)) d.setLocalPosition(s.localPosition());
+        if (s.localRotation() != identityRotation()) d.setLocalRotation(s.localRotation());
+        if (s.localScale() != Vec3(1, 1, 1)) d.setLocalScale(s.localScale());
         if (!src.activeSelf()) dst->setActive(false);
-        objects_[&src] = dst;
-        copies_.insert(dst);
+        objects_.add(&src, dst);
         for (auto& c : src.components()) {
             if (c->isMarkedForDestroy()) continue;
             auto made = ComponentRegistry::create(c->typeName());
@@ -48,17 +66,22 @@ class TreeCopier {
                 return nullptr;
             }
             Component* copy = dst->addComponent(std::move(made));
-            components_[c.get()] = copy;
+            components_.add(c.get(), copy);
             pairs_.push_back({c.get(), copy});
         }
-        // A copy placed inside its own source is not copied again.
-        const std::vector<Transform*> children = s.children();
-        for (Transform* child : children)
-            if (!copies_.count(&child->object()) && !copyObjects(child->object(), &d)) return nullptr;
+        // A copy placed inside its own source is not copied again. Only the root copy can sit
+        // there (every other copy hangs below it), and the list only grows past it, so it is
+        // walked by index rather than copied.
+        for (std::size_t i = 0; i < s.children().size(); ++i) {
+            Object& child = s.children()[i]->object();
+            if (&child != rootCopy_ && !copyObjects(child, &d)) return nullptr;
+        }
         return dst;
     }
 
     void copyFields() {
+        objects_.seal();
+        components_.seal();
         for (auto& pair : pairs_) {
             Component* src = pair.first;
             Component* dst = pair.second;
@@ -69,7 +92,7 @@ class TreeCopier {
 
     const std::string& failure() const { return failure_; }
 
-  private:
+private:
     // Both field lists go onto one scratch stack, so copying allocates nothing once it has grown.
     template <class A, class B> void copyRecord(A&& visitSrc, B&& visitDst) {
         std::size_t start = scratch_.fields.size();
@@ -114,14 +137,12 @@ class TreeCopier {
             return;
         case FieldKind::ObjectRef: {
             Object* target = static_cast<Ref<Object>*>(s.ptr)->get();
-            if (auto it = objects_.find(target); it != objects_.end()) target = it->second;
-            *static_cast<Ref<Object>*>(d.ptr) = Ref<Object>(target);
+            *static_cast<Ref<Object>*>(d.ptr) = Ref<Object>(target ? objects_.remap(target) : nullptr);
             return;
         }
         case FieldKind::ComponentRef: {
             Component* target = s.componentOps->get(s.ptr);
-            if (auto it = components_.find(target); it != components_.end()) target = it->second;
-            d.componentOps->set(d.ptr, target);
+            d.componentOps->set(d.ptr, target ? components_.remap(target) : nullptr);
             return;
         }
         case FieldKind::List:
@@ -140,9 +161,9 @@ class TreeCopier {
     }
 
     World& world_;
-    std::unordered_map<const Object*, Object*> objects_;
-    std::unordered_map<const Component*, Component*> components_;
-    std::unordered_set<const Object*> copies_;
+    CopyMap<Object> objects_;
+    CopyMap<Component> components_;
+    Object* rootCopy_ = nullptr;
     std::vector<std::pair<Component*, Component*>> pairs_;
     FieldList scratch_;
     std::string failure_;

@@ -108,6 +108,7 @@ Object* ObjectBuilder::buildObject(const Json& j, Transform* parent, Scope& scop
     if (j.contains("template")) return buildInstance(j, parent, scope, path, depth);
 
     Object* o = world_.createObject(name, parent);
+    if (created_) created_->push_back(o);
     applyObjectFields(*o, j, scope, path, {"components", "children"});
     if (auto it = j.find("components"); it != j.end()) applyComponents(*o, *it, scope, path, false);
     if (auto it = j.find("children"); it != j.end()) addChildren(*o, *it, scope, path, depth);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/assets/internal/object_builder.h"
+#include "platform/assets/internal/template_prototype.h"
 #include "platform/core/console.h"
 #include "platform/core/world.h"
 
@@ -23,6 +24,8 @@ struct TemplateLibrary::Impl {
     };
     std::vector<Directory> directories;
     std::map<std::string, Parsed, std::less<>> cache;
+    // Templates compiled after their first successful build; later instances come from these.
+    std::map<std::string, std::unique_ptr<assets_internal::TemplatePrototype>, std::less<>> prototypes;
 
     // A template name is one file name: no separators and no leading dot,
     // so a name from a file can never reach outside the template directories.
@@ -52,6 +55,7 @@ void TemplateLibrary::addDirectory(std::string directory, std::string label) {
 void TemplateLibrary::clear() {
     impl_->directories.clear();
     impl_->cache.clear();
+    impl_->prototypes.clear();
 }
 
 bool TemplateLibrary::has(std::string_view name) const {
@@ -65,9 +69,19 @@ std::string TemplateLibrary::fileFor(std::string_view name) const {
 
 Object* TemplateLibrary::build(World& world, std::string_view name, Transform* parent) {
     World::ConstructionScope scope(world);
+    if (auto it = impl_->prototypes.find(name); it != impl_->prototypes.end())
+        if (Object* made = it->second->instantiate(world, parent)) return made;
     try {
         assets_internal::ObjectBuilder builder(world, this);
-        return builder.buildTemplate(name, parent);
+        std::vector<Object*> created;
+        builder.recordCreated(&created);
+        Object* root = builder.buildTemplate(name, parent);
+        // Compiled before the scope closes, so the prototype holds the values as read, before any handler
+        // ran.
+        if (root && !created.empty() && created.front() == root)
+            if (auto prototype = assets_internal::TemplatePrototype::compile(created))
+                impl_->prototypes[std::string(name)] = std::move(prototype);
+        return root;
     } catch (const AssetError& e) {
         Console::error(formatAssetError(e));
     } catch (const std::exception& e) {

@@ -11,7 +11,7 @@ namespace fixtures {
 namespace {
 
 class TemplateTest : public AssetTest {
-  protected:
+protected:
     void SetUp() override {
         AssetTest::SetUp();
         templates.addDirectory(fixtureDir() + "/templates", "templates");
@@ -48,6 +48,33 @@ TEST_F(TemplateTest, ReferencesInsideAnInstancePointInsideIt) {
         EXPECT_EQ(c->marker.get(), barrel->getComponent<Marker>());
         EXPECT_EQ(c->targets.at(0).get(), &t->transform().find("Barrel/Tip")->object());
     }
+}
+
+TEST_F(TemplateTest, LaterInstancesComeFromTheFileNotFromEarlierInstances) {
+    // Every instance after the first is made from a compiled copy of the template, so changes to the
+    // first (values, references, its children) must not reach later ones.
+    Object* first = Resources::instantiate("Turret");
+    ASSERT_NE(first, nullptr);
+    auto* c = first->getComponent<AllKinds>();
+    c->label = "changed";
+    c->other = Ref<Object>(first);
+    c->targets.clear();
+    c->setEnabled(false);
+    first->transform().find("Barrel")->object().getComponent<Marker>()->value = 42;
+    world.destroyImmediate(&first->transform().find("Barrel/Tip")->object());
+
+    Object* second = Resources::instantiate("Turret", {1, 2, 3}, identityRotation());
+    ASSERT_NE(second, nullptr);
+    auto* d = second->getComponent<AllKinds>();
+    Object& barrel = second->transform().find("Barrel")->object();
+    EXPECT_EQ(d->label, "hello");
+    EXPECT_TRUE(d->enabled());
+    EXPECT_EQ(d->other.get(), &barrel);
+    EXPECT_EQ(d->marker.get(), barrel.getComponent<Marker>());
+    EXPECT_EQ(barrel.getComponent<Marker>()->value, 5);
+    ASSERT_EQ(d->targets.size(), 1u);
+    EXPECT_EQ(d->targets[0].get(), &second->transform().find("Barrel/Tip")->object());
+    EXPECT_EQ(second->transform().position(), Vec3(1, 2, 3));
 }
 
 TEST_F(TemplateTest, AMissingOrBrokenTemplateIsAnErrorAndAbsent) {

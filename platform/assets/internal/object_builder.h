@@ -29,15 +29,17 @@ struct TemplateAccess {
 };
 
 class ObjectBuilder {
-  public:
+public:
     ObjectBuilder(World& world, TemplateLibrary* templates) : world_(world), templates_(templates) {}
 
     // A scene file: {"objects": [ ... ]}.
     void buildScene(const Json& scene, const std::string& file);
     // A fresh instance of a named template under `parent`.
     Object* buildTemplate(std::string_view name, Transform* parent);
+    // Every object made from here on is appended to `out`, in creation order.
+    void recordCreated(std::vector<Object*>* out) { created_ = out; }
 
-  private:
+private:
     // Object ids and waiting references of one file (a scene, or one template instance).
     struct Scope {
         std::string file;
@@ -63,6 +65,7 @@ class ObjectBuilder {
     World& world_;
     TemplateLibrary* templates_;
     std::vector<std::string> templateStack_;
+    std::vector<Object*>* created_ = nullptr;
 };
 
 } // namespace platform::assets_internal
