@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/console.h"
+#include "platform/core/exception_text.h"
 #include "platform/core/world.h"
 
 namespace KestroSDK {
@@ -12,19 +13,6 @@ namespace KestroSDK {
 using platform::Console;
 
 platform::Ref<Centralizer> Centralizer::_instance;
-
-namespace {
-// The message of the exception being handled.
-std::string currentExceptionText() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
-} // namespace
 
 platform::Object* UpdateableAction::go() {
     if (!_go && mono) _go = &mono->object();
@@ -86,7 +74,7 @@ int Centralizer::Add_Update(platform::Component* mono, Action act, float timeGap
     try {
         record.act();
     } catch (...) {
-        Console::error(currentExceptionText());
+        Console::error(platform::currentExceptionText());
         c.trashList.push_back(key);
     }
     if (--c.running_ == 0) c.flushTrash();
@@ -166,7 +154,7 @@ void Centralizer::Update_UpdatableActions() {
             try {
                 record.act();
             } catch (...) {
-                Console::error(currentExceptionText());
+                Console::error(platform::currentExceptionText());
                 if (!trashed(key)) trashList.push_back(key);
             }
         }
@@ -198,7 +186,7 @@ void Centralizer::Update_DelayedActions() {
         try {
             act();
         } catch (...) {
-            Console::error("delayed act failed: " + currentExceptionText());
+            Console::error("delayed act failed: " + platform::currentExceptionText());
         }
     }
     delayedActions.erase(delayedActions.begin() + long(kept), delayedActions.begin() + long(n));

@@ -10,6 +10,7 @@
 #include "framework/kestro_splash.h"
 #include "framework/string_debug.h"
 #include "platform/core/console.h"
+#include "platform/core/exception_text.h"
 #include "platform/core/format.h"
 #include "platform/core/resources.h"
 #include "platform/core/settings.h"
@@ -48,15 +49,6 @@ std::string moduleTypeName(IKestroInitiatable& module) {
     return colons == std::string::npos ? name : name.substr(colons + 2);
 }
 
-std::string currentExceptionText() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
 } // namespace
 
 void Kestro::visitFields(platform::FieldVisitor& v) {
@@ -130,7 +122,7 @@ void Kestro::OtherInit() {
             try {
                 module->InitializeSuperEarly(hasConsent, &Kestro::ModuleReadyToUse);
             } catch (...) {
-                Console::error(currentExceptionText());
+                Console::error(platform::currentExceptionText());
                 Console::error("A kestro SDK wrapper has failed to initialize properly!: " +
                                moduleTypeName(*module));
                 if (kestro) {

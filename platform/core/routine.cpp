@@ -4,6 +4,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/console.h"
+#include "platform/core/exception_text.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 
@@ -15,13 +16,7 @@ constexpr double kTimeSlack = 1e-6;
 } // namespace
 
 void Routine::promise_type::unhandled_exception() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        Console::error(std::string("routine failed: ") + e.what());
-    } catch (...) {
-        Console::error("routine failed");
-    }
+    Console::error("routine failed: " + currentExceptionText());
 }
 
 WaitAwaiter nextFrame() {
