@@ -13,6 +13,7 @@
 #include "platform/core/console.h"
 #include "platform/core/settings.h"
 #include "platform/core/world.h"
+#include "platform/input/input.h"
 #include "platform/render/debug_overlay.h"
 #include "platform/render/gl.h"
 #include "platform/render/interface_painter.h"
@@ -126,8 +127,8 @@ void handleEvent(const SDL_Event& e, PointerRouter& router, DebugOverlay& overla
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (e.key.repeat) break;
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F1) overlay.visible = !overlay.visible;
-        if (overlay.visible && io.WantCaptureKeyboard) break;
+        // F1 always reaches the input, which toggles the overlay (scripts can press it too).
+        if (e.key.keysym.sym != SDLK_F1 && overlay.visible && io.WantCaptureKeyboard) break;
         router.key(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
         break;
     default:
@@ -252,6 +253,7 @@ WindowRunResult runWindow(World& world, const WindowOptions& options) {
             renderer.setTarget(target.framebuffer, pixelW, pixelH, {scale.x, scale.y});
             renderer.setPointerLook(router.look());
             world.runFrame(delta); // draws the world and queues the interface at its render step
+            if (Input::getKeyDown(Key::F1)) overlay.visible = !overlay.visible;
             overlay.draw(world, real);
 
             ImGui::Render();
