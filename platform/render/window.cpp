@@ -81,7 +81,7 @@ struct PixelScale {
 
 // Feeds one SDL event to the router and the overlay's switch.
 void handleEvent(const SDL_Event& e, PointerRouter& router, DebugOverlay& overlay, PixelScale scale,
-                 int pixelW, int pixelH, bool& quit) {
+                 int pixelW, int pixelH, bool& quit, bool& paused) {
     ImGuiIO& io = ImGui::GetIO();
     const bool overlayWantsMouse = overlay.visible && io.WantCaptureMouse;
     switch (e.type) {
@@ -89,8 +89,14 @@ void handleEvent(const SDL_Event& e, PointerRouter& router, DebugOverlay& overla
         quit = true;
         break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Application::notifyPause(true);
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::notifyPause(false);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !paused) {
+            paused = true;
+            Application::notifyPause(true);
+        }
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && paused) {
+            paused = false;
+            Application::notifyPause(false);
+        }
         if (e.window.event == SDL_WINDOWEVENT_LEAVE) router.pointerLeft();
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -222,6 +228,7 @@ WindowRunResult runWindow(World& world, const WindowOptions& options) {
         Uint64 frequency = SDL_GetPerformanceFrequency();
         Uint64 started = SDL_GetPerformanceCounter(), last = started;
         bool quit = false, shot = false;
+        bool paused = false; // focus lost: the game waits, as a phone app does in the background
         result.ok = true;
         while (!quit && !Application::quitRequested() && (frameLimit < 0 || result.frames < frameLimit)) {
             int windowW = 0, windowH = 0, pixelW = 0, pixelH = 0;
@@ -235,7 +242,12 @@ WindowRunResult runWindow(World& world, const WindowOptions& options) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
                 ImGui_ImplSDL2_ProcessEvent(&e);
-                handleEvent(e, router, overlay, scale, pixelW, pixelH, quit);
+                handleEvent(e, router, overlay, scale, pixelW, pixelH, quit, paused);
+            }
+            if (paused && !offscreen) {
+                SDL_WaitEventTimeout(nullptr, 100);
+                last = SDL_GetPerformanceCounter(); // the pause is not a long frame
+                continue;
             }
             if (!target.resize(pixelW, pixelH)) {
                 Console::error("window: cannot make an offscreen framebuffer");
