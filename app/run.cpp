@@ -122,7 +122,8 @@ int run(const Options& options) {
         platform::WindowOptions window;
         if (frames >= 0) window.frames = frames;
         window.screenshot = options.screenshot;
-        if (!options.replay.empty()) window.fixedFrameTime = options.dt; // replays step the recorded frame time
+        if (!options.replay.empty())
+            window.fixedFrameTime = options.dt; // replays step the recorded frame time
         if (!platform::runWindow(world, window).ok) return 1;
         frames = 0;
     }

@@ -30,7 +30,7 @@ struct Upgrade {
 };
 
 class Stats : public Behaviour {
-  public:
+public:
     int health = 100;
     float speed = 3;
     std::string label = "unit";
@@ -47,7 +47,7 @@ class Stats : public Behaviour {
 };
 
 class Link : public Behaviour {
-  public:
+public:
     Ref<Object> target;
     Ref<Stats> stats;
     void visitFields(FieldVisitor& v) override {

@@ -41,7 +41,7 @@ struct DelayedAct {
 };
 
 class Centralizer : public platform::Behaviour {
-  public:
+public:
     // The live manager; makes "Centralization Manager" when there is none.
     static Centralizer& Instance();
     static void setInstance(Centralizer* manager) { _instance = manager; }
@@ -59,7 +59,7 @@ class Centralizer : public platform::Behaviour {
     std::size_t periodicCount() const { return updateableActionDictionary.size(); }
     std::size_t delayedCount() const { return delayedActions.size(); }
 
-  private:
+private:
     void Update_UpdatableActions();
     void Update_DelayedActions();
     bool removeNowOrAfterRun(int key);

@@ -6,7 +6,7 @@
 namespace KestroSDK {
 
 class CleanString {
-  public:
+public:
     // Drops every space (U+0020 only; tabs and line breaks stay), writes the
     // result as an information line and returns it.
     static std::string CleanWhiteSpace(std::string_view s);

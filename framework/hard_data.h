@@ -34,7 +34,7 @@ bool parseTicks(const std::string& key, const std::string& text, std::int64_t& t
 } // namespace hard_data_detail
 
 template <class T> class HardData {
-  public:
+public:
     enum class SettingTypes : std::int32_t {
         _bool = 0,
         _int = 1,
@@ -75,7 +75,7 @@ template <class T> class HardData {
     // Every key registered for T, in creation order (a key made twice is listed twice).
     static const std::vector<std::string>& registeredKeys() { return keyList(); }
 
-  private:
+private:
     static SettingTypes typeFor() {
         if constexpr (std::is_same_v<T, bool>)
             return SettingTypes::_bool;
@@ -137,7 +137,7 @@ template <class T> class HardData {
 
 // Deletes the entries of every registered integer, float, string and boolean value, in that order.
 class HardDataCleaner {
-  public:
+public:
     static void Clean();
 };
 

@@ -8,7 +8,7 @@
 namespace KestroSDK {
 
 class IDKeeper {
-  public:
+public:
     IDKeeper() = default;
     IDKeeper(std::string androidID, std::string iosID);
 
@@ -19,7 +19,7 @@ class IDKeeper {
 
     void visitFields(platform::FieldVisitor& v);
 
-  private:
+private:
     std::string androidID;
     std::string iosID;
 };

@@ -21,7 +21,7 @@ struct AdMediationConfiguration;
 namespace KestroSDK {
 
 class Kestro : public platform::Behaviour {
-  public:
+public:
     static constexpr const char* LogColorCode = "00ffff";
 
     Kestro() { autoLoadSceneIndex = 1; }
@@ -66,7 +66,7 @@ class Kestro : public platform::Behaviour {
     // World in tests, or a restarted run in one process).
     static void ResetProcessValues();
 
-  private:
+private:
     static void OnSdkInitialized(const platform::AdMediationConfiguration& configuration);
 };
 

@@ -9,7 +9,7 @@
 namespace KestroSDK {
 
 class IKestroInitiatable {
-  public:
+public:
     using ReadyCallback = std::function<void(IKestroInitiatable* module)>;
 
     virtual ~IKestroInitiatable() = default;

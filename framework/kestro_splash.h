@@ -8,7 +8,7 @@
 namespace KestroSDK {
 
 class KestroSplash : public platform::Behaviour {
-  public:
+public:
     static platform::Ref<KestroSplash> Instance;
 
     // The bar's fill image.

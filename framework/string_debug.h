@@ -6,7 +6,7 @@
 namespace KestroSDK {
 
 class StringDebug {
-  public:
+public:
     // "<color=#{hexColorCode}>{str}</color>" as one information line.
     static void Log(std::string_view str, std::string_view hexColorCode);
     // `str` as a plain information line.

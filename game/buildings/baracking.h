@@ -13,7 +13,7 @@ class troopCtrl;
 class ResourcePoint;
 
 class Baracking : public Buildable {
-  public:
+public:
     // The single barracks; absent until one starts.
     static inline platform::Ref<Baracking> instance;
 

@@ -19,7 +19,7 @@ class Label;
 namespace game {
 
 class Buildable : public platform::Behaviour {
-  public:
+public:
     // Scene values, in declaration order.
     float buildcost = 0;   // wood the building costs in all
     float drainrate = 0;   // wood per second drawn while the player stands still inside
@@ -63,7 +63,7 @@ class Buildable : public platform::Behaviour {
     void onTriggerStay(platform::Collider& other) final;
     void onTriggerExit(platform::Collider& other) final;
 
-  private:
+private:
     // On the layer "Player" and not tagged "cone".
     static bool countsAsPlayer(const platform::Collider& other);
 };

@@ -15,7 +15,7 @@ class Button;
 namespace game {
 
 class CombatPanelCTRL : public platform::Behaviour {
-  public:
+public:
     // The single message panel; set before its first frame.
     static inline platform::Ref<CombatPanelCTRL> instance;
 

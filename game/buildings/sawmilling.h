@@ -20,7 +20,7 @@ struct SawmillUpgrade {
 };
 
 class Sawmilling : public Buildable {
-  public:
+public:
     // Tuning for wood generation and the log display; no operation uses them yet.
     float woodgenerationRate = 1;
     float woodgenerationCap = 100;

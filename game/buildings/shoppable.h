@@ -21,7 +21,7 @@ struct ExchangeQuote {
 ExchangeQuote quoteexchange(float wood, float rate, float share);
 
 class Shoppable : public Buildable {
-  public:
+public:
     float exchangerate = 0.1f;       // gold per unit of wood
     float exchangefactorsmol = 0.1f; // share traded by the small exchange above 100 wood
     platform::TemplateRef coin;

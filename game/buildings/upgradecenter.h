@@ -12,7 +12,7 @@ class Button;
 namespace game {
 
 class UpgradeCenter : public Buildable {
-  public:
+public:
     // The single upgrade centre; set when it starts.
     static inline platform::Ref<UpgradeCenter> instance;
 

@@ -15,7 +15,7 @@ class Button;
 namespace game {
 
 class UpgradeUICTRL : public platform::Behaviour {
-  public:
+public:
     // The single purchase panel; set before its first frame.
     static inline platform::Ref<UpgradeUICTRL> instance;
 

@@ -9,7 +9,7 @@ namespace game {
 class Buildable;
 
 class TutorialController : public platform::Behaviour {
-  public:
+public:
     // The single tutorial; absent until one is created.
     static inline platform::Ref<TutorialController> instance;
 

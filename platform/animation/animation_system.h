@@ -12,7 +12,7 @@ class Animator;
 class World;
 
 class AnimationSystem : public System {
-  public:
+public:
     explicit AnimationSystem(World&) {}
     void animate(float deltaTime) override;
     // Animators join while enabled and active.
@@ -20,7 +20,7 @@ class AnimationSystem : public System {
     void remove(Animator* animator);
     std::size_t animatorCount() const { return animators_.size(); }
 
-  private:
+private:
     std::vector<Animator*> animators_;
     std::vector<Ref<Animator>> frame_;
 };

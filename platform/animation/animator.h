@@ -16,7 +16,7 @@ namespace platform {
 class AnimationSystem;
 
 class Animator : public Behaviour {
-  public:
+public:
     // The controller's name in assets/animators (resolved on first use).
     std::string controllerName;
     // Playback rate for the whole animator; 0 freezes the clock (transitions
@@ -72,7 +72,7 @@ class Animator : public Behaviour {
     // behaviours (enter, update, exit). Called by the animation system.
     void advance(float deltaTime);
 
-  private:
+private:
     struct Value {
         float f = 0;
         int i = 0;

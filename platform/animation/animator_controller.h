@@ -49,7 +49,7 @@ struct AnimatorTransition {
 };
 
 class AnimatorController {
-  public:
+public:
     std::string name;
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimatorState> states;
@@ -77,7 +77,7 @@ class AnimatorController {
     const std::vector<int>& transitionsFrom(int state) const;
     const std::vector<int>& anyStateTransitions() const { return anyState_; }
 
-  private:
+private:
     std::vector<std::vector<int>> fromState_;
     std::vector<int> anyState_;
 };
@@ -93,7 +93,7 @@ ControllerLoadResult loadAnimatorController(const std::string& path);
 
 // The controllers the game uses, by name (the file name without ".json").
 class AnimatorControllers {
-  public:
+public:
     // Loads every *.json in the folder. Each broken file gives an error line
     // and is skipped; returns how many loaded.
     static int loadDirectory(const std::string& directory);

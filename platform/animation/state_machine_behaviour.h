@@ -25,7 +25,7 @@ struct AnimatorStateInfo {
 };
 
 class StateMachineBehaviour {
-  public:
+public:
     virtual ~StateMachineBehaviour() = default;
     virtual void onStateEnter(Animator&, const AnimatorStateInfo&) {}
     virtual void onStateUpdate(Animator&, const AnimatorStateInfo&) {}
@@ -34,7 +34,7 @@ class StateMachineBehaviour {
 
 // Behaviour classes by the name controllers use for them.
 class StateBehaviourRegistry {
-  public:
+public:
     using Factory = std::function<std::unique_ptr<StateMachineBehaviour>()>;
     template <class T> static void add(std::string name) {
         addFactory(std::move(name), [] { return std::make_unique<T>(); });

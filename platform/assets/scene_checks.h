@@ -11,13 +11,13 @@ namespace platform {
 class Object;
 
 class SceneCheckReport {
-  public:
+public:
     explicit SceneCheckReport(std::string check) : check_(std::move(check)) {}
     // Writes "scene check <name>: <message>: <object path>, <object path>".
     void warn(const std::string& message, const std::vector<const Object*>& objects = {});
     int warnings() const { return warnings_; }
 
-  private:
+private:
     std::string check_;
     int warnings_ = 0;
 };
@@ -26,7 +26,7 @@ class SceneCheckReport {
 using SceneCheck = std::function<void(const std::vector<Object*>& objects, SceneCheckReport& report)>;
 
 class SceneChecks {
-  public:
+public:
     static void add(std::string name, SceneCheck check);
     // A check over every component of type T in the scene, inactive ones too.
     template <class T>

@@ -15,7 +15,7 @@ struct TemplateAccess;
 }
 
 class TemplateLibrary : public TemplateProvider {
-  public:
+public:
     TemplateLibrary();
     ~TemplateLibrary() override;
 
@@ -33,7 +33,7 @@ class TemplateLibrary : public TemplateProvider {
     // The file a template name reads from; empty when there is none.
     std::string fileFor(std::string_view name) const;
 
-  private:
+private:
     friend struct assets_internal::TemplateAccess;
     struct Impl;
     std::unique_ptr<Impl> impl_;

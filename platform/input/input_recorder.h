@@ -13,7 +13,7 @@
 namespace platform {
 
 class InputRecorder {
-  public:
+public:
     // Null (and `error` set) when the file cannot be written.
     static std::unique_ptr<InputRecorder> open(const std::string& path, std::uint64_t seed,
                                                std::string& error);
@@ -22,7 +22,7 @@ class InputRecorder {
     // The end line; the destructor writes it too if this was never called.
     void finish(std::int64_t frames);
 
-  private:
+private:
     explicit InputRecorder(std::ofstream out) : out_(std::move(out)) {}
     std::ofstream out_;
     std::int64_t lastFrame_ = -1;

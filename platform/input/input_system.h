@@ -22,7 +22,7 @@ class World;
 class Selectable;
 
 class InputSystem : public System {
-  public:
+public:
     explicit InputSystem(World& world) : world_(world) {}
     ~InputSystem() override;
 
@@ -49,7 +49,7 @@ class InputSystem : public System {
     // Frames whose input has been taken so far.
     std::int64_t frameIndex() const { return frame_; }
 
-  private:
+private:
     void scheduleScriptLines();
     void apply(const InputEvent& e);
     void primaryPointer(const InputEvent& e);

@@ -31,7 +31,7 @@ struct ColliderShape {
 };
 
 class Collider : public Behaviour {
-  public:
+public:
     Collider();
     ~Collider() override;
 
@@ -55,7 +55,7 @@ class Collider : public Behaviour {
     // The volume for a given world scale (of the object's transform).
     virtual ColliderShape shapeFor(Vec3 scale) const = 0;
 
-  private:
+private:
     friend struct physics_detail::Engine;
     friend class PhysicsWorld;
     std::uint64_t serial_;
@@ -63,21 +63,21 @@ class Collider : public Behaviour {
 };
 
 class BoxCollider : public Collider {
-  public:
+public:
     Vec3 size{1, 1, 1};
     void visitFields(FieldVisitor& v) override;
     ColliderShape shapeFor(Vec3 scale) const override;
 };
 
 class SphereCollider : public Collider {
-  public:
+public:
     float radius = 0.5f;
     void visitFields(FieldVisitor& v) override;
     ColliderShape shapeFor(Vec3 scale) const override;
 };
 
 class CapsuleCollider : public Collider {
-  public:
+public:
     float radius = 0.5f;
     float height = 2;
     int direction = 1; // 0 = X, 1 = Y, 2 = Z

@@ -31,7 +31,7 @@ struct Engine;
 }
 
 class PhysicsWorld : public System {
-  public:
+public:
     // Reads "physics.gravity" ([x, y, z]) and "physics.ignoreLayerCollisions"
     // (a list of pairs of layer names) from the global settings.
     explicit PhysicsWorld(World& world);
@@ -61,7 +61,7 @@ class PhysicsWorld : public System {
     void removeBody(Rigidbody& b);
     physics_detail::Engine& engine() { return *engine_; }
 
-  private:
+private:
     std::unique_ptr<physics_detail::Engine> engine_;
 };
 

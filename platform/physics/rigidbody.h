@@ -21,7 +21,7 @@ enum class ForceMode {
 };
 
 class Rigidbody : public Component {
-  public:
+public:
     ~Rigidbody() override;
 
     float mass = 1;
@@ -63,7 +63,7 @@ class Rigidbody : public Component {
 
     bool inPhysics() const { return slot_ != nullptr; }
 
-  private:
+private:
     friend struct physics_detail::Engine;
     friend class PhysicsWorld;
     physics_detail::BodySlot* slot_ = nullptr;

@@ -39,7 +39,7 @@ ImVec4 toImGui(Color c) {
 
 // Shows each field's value; lists and records open as tree nodes.
 class ValueVisitor : public FieldVisitor {
-  public:
+public:
     void visit(const char* name, FieldRef f) override {
         char buf[160];
         switch (f.kind) {
@@ -135,7 +135,7 @@ class ValueVisitor : public FieldVisitor {
         }
     }
 
-  private:
+private:
     static void text(const char* name, const char* value) { ImGui::Text("%s: %s", name, value); }
 };
 

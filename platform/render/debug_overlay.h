@@ -29,13 +29,13 @@ std::vector<ColoredRun> splitColorTags(std::string_view line);
 void keepConsoleHistory();
 
 class DebugOverlay {
-  public:
+public:
     bool visible = false;
     void select(Object* object);
     // Draws the overlay into the current ImGui frame.
     void draw(World& world, float frameSeconds);
 
-  private:
+private:
     void drawTree(Object& object);
     void drawInspector();
     void drawConsole();

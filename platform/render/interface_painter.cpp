@@ -39,7 +39,7 @@ struct ScreenQuad {
 };
 
 class Painter {
-  public:
+public:
     Painter(World& world, const PointerLook& pointer, int h, Vec2 pixelsPerPoint)
         : world_(world), pointer_(pointer), height_(float(h)), perPoint_(pixelsPerPoint),
           draw_(ImGui::GetBackgroundDrawList()) {
@@ -51,7 +51,7 @@ class Painter {
             for (Graphic* g : graphicsInDrawOrder(*canvas)) paintGraphic(*canvas, *g);
     }
 
-  private:
+private:
     ImVec2 toImGui(Vec2 screen) const {
         return ImVec2(screen.x / perPoint_.x, (height_ - screen.y) / perPoint_.y);
     }

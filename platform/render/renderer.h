@@ -17,7 +17,7 @@ class World;
 struct RenderResources;
 
 class Renderer : public System {
-  public:
+public:
     explicit Renderer(World& world);
     ~Renderer() override;
 
@@ -29,7 +29,7 @@ class Renderer : public System {
     const CameraView& lastView() const { return view_; }
     int shapesDrawn() const { return shapesDrawn_; }
 
-  private:
+private:
     void drawWorld();
     World& world_;
     std::unique_ptr<RenderResources> gpu_;

@@ -14,7 +14,7 @@ enum class ShapeKind { Box, Sphere, Cylinder, Capsule, Cone, Plane };
 enum class ShapePart { None, Body, Head, Tool };
 
 class Shape : public Behaviour {
-  public:
+public:
     ShapeKind kind = ShapeKind::Box;
     Color color{0.8f, 0.8f, 0.8f, 1};
     // Full extents in the object's local units (a unit box, sphere... is 1 across).

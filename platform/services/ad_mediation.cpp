@@ -23,7 +23,7 @@ constexpr float kDefaultDelay = 0.2f;
 
 // The service's state in one World; it delivers due events with the frame's input.
 class AdMediationSystem : public System {
-  public:
+public:
     explicit AdMediationSystem(World& world) : world_(world) {}
 
     struct Listener {

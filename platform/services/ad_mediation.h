@@ -25,7 +25,7 @@ struct AdMediationConfiguration {
 };
 
 class AdMediationService {
-  public:
+public:
     using InitializedHandler = std::function<void(const AdMediationConfiguration&)>;
 
     // Subscribes to the initialisation-complete event; returns an id for removal.

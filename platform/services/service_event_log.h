@@ -10,7 +10,7 @@
 namespace platform {
 
 class ServiceEventLog {
-  public:
+public:
     // Appends one row; the file is opened on first use. A file that cannot be
     // opened or is not a database is reported once and left untouched.
     static void append(std::string_view service, std::string_view name, std::string_view detail = {});

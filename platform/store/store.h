@@ -31,7 +31,7 @@ enum class StoreOpenResult {
 };
 
 class KeyValueStore {
-  public:
+public:
     KeyValueStore();
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
@@ -72,7 +72,7 @@ class KeyValueStore {
     std::uint64_t readCount() const;
     std::uint64_t writeCount() const;
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

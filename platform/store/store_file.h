@@ -32,7 +32,7 @@ struct LoadedEntries {
 };
 
 class StoreFile {
-  public:
+public:
     StoreFile() = default;
     ~StoreFile();
     StoreFile(const StoreFile&) = delete;
@@ -52,7 +52,7 @@ class StoreFile {
     bool eraseAll();
     const std::string& lastError() const { return lastError_; }
 
-  private:
+private:
     bool run(sqlite3_stmt* statement);
     bool bindFailed(sqlite3_stmt* statement, int code);
 

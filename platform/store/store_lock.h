@@ -7,7 +7,7 @@
 namespace platform::store_detail {
 
 class StoreLock {
-  public:
+public:
     enum class Result {
         Held,       // this store holds the lock
         Busy,       // another open store (in this or another process) holds it
@@ -22,7 +22,7 @@ class StoreLock {
     Result acquire(const std::string& lockPath);
     void release();
 
-  private:
+private:
     int fd_ = -1;
 };
 

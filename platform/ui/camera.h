@@ -11,7 +11,7 @@ namespace platform {
 class World;
 
 class Camera : public Behaviour {
-  public:
+public:
     float fieldOfView = 60; // vertical, degrees
     float nearClip = 0.3f;
     float farClip = 1000;

@@ -16,7 +16,7 @@ namespace platform {
 enum class CanvasMode { ScreenSpace, WorldSpace };
 
 class Canvas : public Behaviour {
-  public:
+public:
     CanvasMode mode = CanvasMode::ScreenSpace;
     Vec2 referenceResolution{1080, 1920};
     // 0 scales by width, 1 by height, between blends the two (geometrically).

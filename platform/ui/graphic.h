@@ -9,7 +9,7 @@
 namespace platform {
 
 class Graphic : public Behaviour {
-  public:
+public:
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;
     void visitFields(FieldVisitor& v) override;
@@ -28,7 +28,7 @@ enum class TextAlignment {
 };
 
 class Label : public Graphic {
-  public:
+public:
     std::string text;
     float fontSize = 36; // canvas units
     TextAlignment alignment = TextAlignment::MiddleCenter;
@@ -42,7 +42,7 @@ enum class ImageType { Simple, Filled };
 enum class FillDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom, Radial };
 
 class Image : public Graphic {
-  public:
+public:
     std::string sprite; // empty: a plain rectangle of the colour
     ImageType type = ImageType::Simple;
     FillDirection fillDirection = FillDirection::LeftToRight;
@@ -52,7 +52,7 @@ class Image : public Graphic {
     // Kept within 0..1.
     void setFillAmount(float amount);
 
-  private:
+private:
     float fillAmount_ = 1;
 };
 

@@ -13,21 +13,21 @@
 namespace platform {
 
 class Selectable : public Behaviour {
-  public:
+public:
     bool interactable = true;
     void visitFields(FieldVisitor& v) override;
     bool isInteractable() const { return interactable && isActiveAndEnabled(); }
     // A click through the pointer or a script. False when it was ignored.
     virtual bool click() = 0;
 
-  protected:
+protected:
     // Runs the scene-set calls; `dynamic` is what a Dynamic argument passes.
     void runPersistentCalls(const std::vector<PersistentCall>& calls, const UiArgument& dynamic);
 };
 
 // Handlers added at run time, identified so one can be removed again.
 template <class... Args> class UiEvent {
-  public:
+public:
     using Handler = std::function<void(Args...)>;
     std::uint64_t add(Handler h) {
         handlers_.push_back({++nextId_, std::move(h)});
@@ -44,7 +44,7 @@ template <class... Args> class UiEvent {
         for (auto& e : copy) e.fn(args...);
     }
 
-  private:
+private:
     struct Entry {
         std::uint64_t id;
         Handler fn;
@@ -54,7 +54,7 @@ template <class... Args> class UiEvent {
 };
 
 class Button : public Selectable {
-  public:
+public:
     std::vector<PersistentCall> onClick; // set in the scene
 
     void visitFields(FieldVisitor& v) override;
@@ -65,12 +65,12 @@ class Button : public Selectable {
     std::size_t listenerCount() const { return runtime_.size(); }
     bool click() override;
 
-  private:
+private:
     UiEvent<> runtime_;
 };
 
 class Toggle : public Selectable {
-  public:
+public:
     std::vector<PersistentCall> onValueChanged; // set in the scene
 
     void visitFields(FieldVisitor& v) override;
@@ -84,7 +84,7 @@ class Toggle : public Selectable {
     // A click flips the state.
     bool click() override;
 
-  private:
+private:
     bool isOn_ = false;
     UiEvent<bool> runtime_;
 };

@@ -17,7 +17,7 @@ namespace platform {
 using UiArgument = std::variant<std::monostate, bool, int, float, std::string>;
 
 class UiMethods {
-  public:
+public:
     using Invoker = std::function<void(Component&, const UiArgument&)>;
     using Finder = Component* (*)(Object&);
 

@@ -62,7 +62,7 @@ std::shared_ptr<AnimatorController> workerController() {
 }
 
 class AnimatorTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         StateBehaviourRegistry::add<MarkCounter>("MarkCounter");
         StateBehaviourRegistry::add<DerivedMarkCounter>("DerivedMarkCounter");

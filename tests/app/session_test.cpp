@@ -45,7 +45,8 @@ std::map<std::string, std::string> storeValues(const std::string& dump) {
 TEST(Session, ScriptedFirstSessionSurvivesARestartOfTheProcess) {
     auto dir = std::filesystem::temp_directory_path() / "clanwood_session_test";
     std::filesystem::remove_all(dir);
-    std::string common = "--data-dir " + dir.string() + " --scene " + CLANWOOD_ASSET_DIR + "/scenes/game.json";
+    std::string common =
+        "--data-dir " + dir.string() + " --scene " + CLANWOOD_ASSET_DIR + "/scenes/game.json";
 
     RunResult first = runGame(common + " --input " + CLANWOOD_FIXTURE_DIR + "/game/first_session.jsonl" +
                               " --frames 4000 --dump-store");

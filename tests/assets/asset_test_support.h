@@ -12,7 +12,7 @@
 namespace fixtures {
 
 class AssetTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         registerFixtureComponents();
         Lifecycle::reset();

@@ -34,7 +34,7 @@ struct Level {
 
 // A component other fields point at.
 class Marker : public Behaviour {
-  public:
+public:
     int value = 0;
     void visitFields(FieldVisitor& v) override {
         Behaviour::visitFields(v);
@@ -43,7 +43,7 @@ class Marker : public Behaviour {
 };
 
 class AllKinds : public Behaviour {
-  public:
+public:
     bool flag = true;
     int count = 7;
     float speed = 2.5f;
@@ -92,7 +92,7 @@ class AllKinds : public Behaviour {
 
 // Counts its creation handlers, to see when they run.
 class Lifecycle : public Behaviour {
-  public:
+public:
     static inline int awakes = 0;
     static inline int enables = 0;
     void awake() override { ++awakes; }

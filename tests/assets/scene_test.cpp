@@ -11,7 +11,7 @@ namespace fixtures {
 namespace {
 
 class SceneTest : public AssetTest {
-  protected:
+protected:
     void SetUp() override {
         AssetTest::SetUp();
         templates.addDirectory(fixtureDir() + "/templates", "templates");

@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class SettingsTest : public AssetTest {
-  protected:
+protected:
     void SetUp() override {
         AssetTest::SetUp();
         root = fs::temp_directory_path() /

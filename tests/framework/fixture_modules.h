@@ -12,7 +12,7 @@ namespace kestro_fixtures {
 std::vector<std::string>& journal();
 
 class FixtureModule : public platform::Behaviour, public KestroSDK::IKestroInitiatable {
-  public:
+public:
     enum class Mode { ReportAtOnce, ReportLater, Throw, Never, ReportTwice };
 
     FixtureModule() = default;

@@ -31,7 +31,7 @@ std::string coloured(const std::string& text) {
 
 // Records whether the orchestrator's start-up ran before this object's creation handler.
 class ConsentProbe : public platform::Behaviour {
-  public:
+public:
     static inline bool sawConsent = false;
     void awake() override { sawConsent = Kestro::hasConsent; }
 };

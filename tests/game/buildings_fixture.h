@@ -41,7 +41,7 @@ inline void click(const platform::Ref<platform::Button>& button) {
 }
 
 class BuildingsWorld : public ::testing::Test {
-  protected:
+protected:
     std::unique_ptr<platform::World> world;
     game::PLayerMoveCtrl* player = nullptr;
     game::camcontroller* rig = nullptr;
@@ -90,7 +90,7 @@ class BuildingsWorld : public ::testing::Test {
     float wood() const { return store().getFloat("WOOD", 0); }
     float gold() const { return store().getFloat("GOLD", 0); }
 
-  private:
+private:
     void makePlayer(platform::World& w) {
         auto* rigObject = w.createObject("CameraRig");
         rig = rigObject->addComponent<game::camcontroller>();

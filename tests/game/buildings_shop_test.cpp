@@ -10,7 +10,7 @@ using platform::Ref;
 namespace {
 
 class ShopTest : public BuildingsWorld {
-  protected:
+protected:
     game::Shoppable* shop = nullptr;
     Ref<platform::Object> panel;
     int coinsMade = 0;

@@ -24,7 +24,7 @@ std::shared_ptr<const platform::AnimatorController> restartController() {
 
 // A site that counts its hook calls.
 class ProbeSite : public game::Buildable {
-  public:
+public:
     int stays = 0, enters = 0, exits = 0, starts = 0;
     void OnStart() override { ++starts; }
     void functionalityStay() override { ++stays; }
@@ -33,7 +33,7 @@ class ProbeSite : public game::Buildable {
 };
 
 class SiteTest : public BuildingsWorld {
-  protected:
+protected:
     ProbeSite* site = nullptr;
     Ref<platform::Object> scaffold, roof, signboard;
     platform::Animator* roofAnimator = nullptr;

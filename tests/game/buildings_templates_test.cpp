@@ -36,7 +36,7 @@ constexpr const char* kScene = R"({
 })";
 
 class TemplatesTest : public BuildingsWorld {
-  protected:
+protected:
     platform::TemplateLibrary library;
 
     void SetUp() override {

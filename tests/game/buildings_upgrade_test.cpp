@@ -33,7 +33,7 @@ TEST(UpgradePrices, GrowBySinglePrecisionProducts) {
 }
 
 class UpgradeTest : public BuildingsWorld {
-  protected:
+protected:
     UpgradeCenter* centre = nullptr;
     Ref<platform::Object> panel;
 
@@ -128,7 +128,7 @@ TEST_F(UpgradeTest, YieldsFollowTheLevels) {
 }
 
 class PanelTest : public BuildingsWorld {
-  protected:
+protected:
     game::UpgradeUICTRL* purchase = nullptr;
     game::CombatPanelCTRL* message = nullptr;
     std::vector<std::string> calls;

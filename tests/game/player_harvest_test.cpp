@@ -117,7 +117,8 @@ TEST_F(HarvestTest, APointWhoseTemplateIsMissingSaysSoInsteadOfGrowingBack) {
     Console::clearCaptured();
     frames(5 * 50 + 5);
     EXPECT_EQ(Console::capturedTexts(),
-              (std::vector<std::string>{"Player: treetemplates has no template at index 0; the point does not grow back"}));
+              (std::vector<std::string>{
+                  "Player: treetemplates has no template at index 0; the point does not grow back"}));
     EXPECT_TRUE(world.findComponents<ResourcePoint>().empty());
 }
 

@@ -72,7 +72,7 @@ TEST(InputScript, RunDoesNotStartOnABadFileOrConflictingFlags) {
 }
 
 class ScriptPlayback : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Screen::reset();
         Canvas* canvas = world.createObject("Canvas")->addComponent<Canvas>();

@@ -17,7 +17,7 @@ namespace {
 constexpr float kFrame = 1.0f / 30;
 
 class InputTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { Screen::reset(); }
     void frame() { world.runFrame(kFrame); }
     void send(InputEventType t, Vec2 p, int id = InputEvent::kMouse) {

@@ -33,7 +33,7 @@ struct Recorder : Behaviour {
 };
 
 class PhysicsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Settings::global().reset();
         registerPhysicsComponents();

@@ -24,7 +24,7 @@ namespace {
 // Moves its object sideways while the primary pointer is dragged, the way
 // the game's camera rig reads a drag.
 class DragConsumer : public Behaviour {
-  public:
+public:
     void update() override {
         if (Input::pointerPressedThisFrame()) dragging_ = true, last_ = Input::pointerPosition();
         if (dragging_ && Input::pointerHeld()) {
@@ -35,13 +35,13 @@ class DragConsumer : public Behaviour {
         if (Input::pointerReleasedThisFrame()) dragging_ = false;
     }
 
-  private:
+private:
     bool dragging_ = false;
     Vec2 last_{0, 0};
 };
 
 class PointerRouting : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Screen::reset();
         registerShapeComponents();

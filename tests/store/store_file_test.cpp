@@ -29,7 +29,7 @@ void execSql(const std::string& path, const std::string& sql) {
 }
 
 class StoreFiles : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Console::setEchoToStderr(false);
         Console::startCapture();

@@ -7,7 +7,7 @@ namespace store_test {
 
 // A fresh directory under the temp directory, removed afterwards.
 class ScratchDir {
-  public:
+public:
     ScratchDir();
     ~ScratchDir();
     const std::string& path() const { return path_; }
@@ -15,7 +15,7 @@ class ScratchDir {
     // Names of the files in the directory, sorted.
     std::vector<std::string> names() const;
 
-  private:
+private:
     std::string path_;
 };
 

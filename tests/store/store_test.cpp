@@ -203,7 +203,7 @@ TEST(StoreDump, OneEscapedLinePerEntry) {
 }
 
 class DataDirectory : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
             const char* value = std::getenv(name);

@@ -15,7 +15,7 @@ Vec3 onGround(const Ray& r) {
 }
 
 class CameraTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Screen::reset();
         Object* o = world.createObject("Camera");

@@ -20,7 +20,7 @@ struct Tally : Behaviour {
 };
 
 class Controls : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Screen::reset();
         UiMethods::add<Tally>(
