@@ -92,7 +92,7 @@ void ResourcePoint::showpopup(float amount) {
         Resources::instantiate(resourcebit.name, transform().position() + vec3::up * feedbackpos, facing);
     if (!popup) return;
     if (auto* label = popup->getComponentInChildren<Label>(true))
-        setLabelText(label, "+" + std::to_string(truncateToInt(amount)));
+        setLabelText(label, std::string("+").append(std::to_string(truncateToInt(amount))));
 }
 
 void ResourcePoint::scatterpart(Rigidbody& rbd) {
