@@ -16,6 +16,11 @@ using store_test::ScratchDir;
 
 namespace {
 
+// "f3", "i7": built by append, which keeps GCC 12's false overlap warning away in Release builds.
+std::string key(const char* prefix, std::size_t i) {
+    return std::string(prefix).append(std::to_string(i));
+}
+
 TEST(Store, ReadsGiveTheFallbackForAbsentKeysAndOtherKinds) {
     KeyValueStore store;
     store.setInt("i", 7);
@@ -147,19 +152,17 @@ TEST(StoreFile, NumbersRoundTripExactly) {
     {
         KeyValueStore store;
         ASSERT_EQ(store.open(dir.file("store.db")), StoreOpenResult::Opened);
-        for (std::size_t i = 0; i < std::size(floats); ++i)
-            store.setFloat("f" + std::to_string(i), floats[i]);
-        for (std::size_t i = 0; i < std::size(ints); ++i) store.setInt("i" + std::to_string(i), ints[i]);
+        for (std::size_t i = 0; i < std::size(floats); ++i) store.setFloat(key("f", i), floats[i]);
+        for (std::size_t i = 0; i < std::size(ints); ++i) store.setInt(key("i", i), ints[i]);
         store.setFloat("nan", std::numeric_limits<float>::quiet_NaN());
     }
     KeyValueStore store;
     ASSERT_EQ(store.open(dir.file("store.db")), StoreOpenResult::Opened);
     for (std::size_t i = 0; i < std::size(floats); ++i) {
-        const float back = store.getFloat("f" + std::to_string(i), 99);
+        const float back = store.getFloat(key("f", i), 99);
         EXPECT_EQ(std::memcmp(&back, &floats[i], sizeof back), 0) << floats[i];
     }
-    for (std::size_t i = 0; i < std::size(ints); ++i)
-        EXPECT_EQ(store.getInt("i" + std::to_string(i)), ints[i]);
+    for (std::size_t i = 0; i < std::size(ints); ++i) EXPECT_EQ(store.getInt(key("i", i)), ints[i]);
     EXPECT_TRUE(std::isnan(store.getFloat("nan")));
 }
 
