@@ -1,55 +1,28 @@
 #include "platform/core/layers.h"
 
-#include <array>
 #include <initializer_list>
+#include <iterator>
 
 namespace platform {
 
 namespace {
-// Slots 0..5 are the engine's own; the rest are the game's.
-constexpr std::array<std::string_view, kLayerCount> kLayerNames = {"Default",
-                                                                   "TransparentFX",
-                                                                   "Ignore Raycast",
-                                                                   "Player",
-                                                                   "Water",
-                                                                   "UI",
-                                                                   "playertroop",
-                                                                   "enemy",
-                                                                   "ground",
-                                                                   "resource",
-                                                                   "building",
-                                                                   "plot",
-                                                                   "worker",
-                                                                   "camera",
-                                                                   "",
-                                                                   "",
-                                                                   "",
-                                                                   "",
-                                                                   "",
-                                                                   "",
-                                                                   "",
-                                                                   "",
-                                                                   "",
-                                                                   "",
-                                                                   "",
-                                                                   "",
-                                                                   "",
-                                                                   "",
-                                                                   "",
-                                                                   "",
-                                                                   "",
-                                                                   ""};
+// Slots 0..5 are the engine's own, the rest the game's; slots past the table are unused.
+constexpr std::string_view kLayerNames[] = {
+    "Default", "TransparentFX", "Ignore Raycast", "Player",   "Water", "UI",     "playertroop",
+    "enemy",   "ground",        "resource",       "building", "plot",  "worker", "camera"};
+constexpr int kNamedLayers = int(std::size(kLayerNames));
+static_assert(kNamedLayers <= kLayerCount);
 } // namespace
 
 int layerFromName(std::string_view name) {
     if (name.empty()) return -1;
-    for (int i = 0; i < kLayerCount; ++i)
+    for (int i = 0; i < kNamedLayers; ++i)
         if (kLayerNames[i] == name) return i;
     return -1;
 }
 
 std::string_view layerName(int index) {
-    if (index < 0 || index >= kLayerCount) return {};
+    if (index < 0 || index >= kNamedLayers) return {};
     return kLayerNames[index];
 }
 

@@ -14,6 +14,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/register_ui.h"
 #include "test_settings.h"
+#include "tests/support/placeholder_key.h"
 
 using namespace KestroSDK;
 using platform::Console;
@@ -31,7 +32,7 @@ TEST(StartupWithGameAssets, SplashFillsThenTheGameSceneLoads) {
         ASSERT_TRUE(platform::loadAssets(world, {CLANWOOD_ASSET_DIR, "", {}}));
         platform::Settings::global().set(
             "services.adMediation.sdkKey",
-            platform::SettingValue::ofString(kestro_fixtures::placeholderSdkKey(3)));
+            platform::SettingValue::ofString(test_support::placeholderSdkKey(3)));
         installStartup(world);
         ASSERT_TRUE(world.loadFirstScene(0));
         KestroSplash* splash = KestroSplash::Instance.get();

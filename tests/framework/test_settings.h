@@ -4,8 +4,6 @@
 
 namespace kestro_fixtures {
 
-// A placeholder SDK key of the service's form (86 letters, digits, '_' and '-'), made from a seed.
-std::string placeholderSdkKey(unsigned seed);
 // Clears the global settings and puts in the ad mediation values the tests use.
 void useTestSettings(float initDelaySeconds = 0.2f, const char* consentDialogState = "DoesNotApply");
 

@@ -2,13 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sqlite3.h>
 
 #include "platform/core/console.h"
 #include "platform/core/settings.h"
 #include "platform/core/world.h"
 #include "platform/services/ad_mediation.h"
+#include "tests/support/placeholder_key.h"
 #include "platform/services/service_event_log.h"
 #include "platform/store/store.h"
 
@@ -16,16 +16,6 @@ using namespace platform;
 
 namespace {
 constexpr float kFrame = 1.0f / 16;
-
-// A placeholder key of the service's form, made from a seed.
-std::string placeholderKey(unsigned seed) {
-    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-";
-    std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> pick(0, int(sizeof(alphabet)) - 2);
-    std::string key;
-    for (int i = 0; i < 86; ++i) key.push_back(alphabet[pick(rng)]);
-    return key;
-}
 
 struct Row {
     std::string name, detail;
@@ -125,7 +115,7 @@ TEST_F(AdMediationTest, DefaultDelayRepeatedCallsAndBadSettings) {
 }
 
 TEST_F(AdMediationTest, EveryCallAndEventIsLoggedAndTheKeyNeverIs) {
-    const std::string key = placeholderKey(11);
+    const std::string key = test_support::placeholderSdkKey(11);
     World world;
     int id = AdMediationService::addInitializedListener([](const AdMediationConfiguration&) {});
     AdMediationService::setVerboseLogging(true);
