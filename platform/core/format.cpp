@@ -1,5 +1,6 @@
 #include "platform/core/format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -17,24 +18,32 @@ std::string formatF0(float value) {
 std::string formatFloat(float value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    // The shortest digits that read back to the same float, and their exponent.
     char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
     (void)ec;
-    std::string s(buf, end);
-    // Exponents read "E+07" / "E-05".
-    auto e = s.find('e');
-    if (e != std::string::npos) {
-        std::string mant = s.substr(0, e);
-        std::string exp = s.substr(e + 1);
-        char sign = '+';
-        if (!exp.empty() && (exp[0] == '-' || exp[0] == '+')) {
-            sign = exp[0];
-            exp.erase(0, 1);
-        }
-        if (exp.size() < 2) exp = "0" + exp;
-        s = mant + "E" + sign + exp;
+    std::string sci(buf, end);
+    bool negative = sci[0] == '-';
+    if (negative) sci.erase(0, 1);
+    auto e = sci.find('e');
+    int exponent = std::stoi(sci.substr(e + 1));
+    std::string digits = sci.substr(0, e);
+    digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+    std::string out = negative ? "-" : "";
+    if (value == 0) return out + "0";
+    if (exponent < -4 || exponent >= 15) {
+        // Scientific: "1.5E+20", "1E-07".
+        out += digits.substr(0, 1);
+        if (digits.size() > 1) out += "." + digits.substr(1);
+        char exp[16];
+        std::snprintf(exp, sizeof exp, "E%c%02d", exponent < 0 ? '-' : '+',
+                      exponent < 0 ? -exponent : exponent);
+        return out + exp;
     }
-    return s;
+    if (exponent < 0) return out + "0." + std::string(std::size_t(-exponent - 1), '0') + digits;
+    std::size_t whole = std::size_t(exponent) + 1;
+    if (digits.size() <= whole) return out + digits + std::string(whole - digits.size(), '0');
+    return out + digits.substr(0, whole) + "." + digits.substr(whole);
 }
 
 std::string formatOneDecimal(float value) {

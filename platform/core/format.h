@@ -7,7 +7,8 @@ namespace platform {
 // "F0": rounded to a whole number, halves away from zero, no decimals.
 std::string formatF0(float value);
 // A float's default text: the shortest text that reads back to the same
-// 32-bit float (0.6666667, 12.5, 1, 1280.0001).
+// 32-bit float (0.6666667, 12.5, 1, 1280.0001); plain digits from 0.0001 up
+// to below 1E+15, scientific ("1E-05", "1.5E+20") outside.
 std::string formatFloat(float value);
 // "0.#": at most one decimal, halves away from zero, no trailing zero.
 std::string formatOneDecimal(float value);

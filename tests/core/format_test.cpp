@@ -20,6 +20,13 @@ TEST(Format, NumberTexts) {
         EXPECT_EQ(formatFloat(c.v), c.text) << c.v;
         EXPECT_EQ(formatOneDecimal(c.v), c.oneDecimal) << c.v;
     }
+    // Plain digits from 0.0001 up to below 1E+15, scientific outside.
+    for (auto [v, text] :
+         {std::pair{100000.0f, "100000"}, std::pair{1e6f, "1000000"}, std::pair{0.0001f, "0.0001"},
+          std::pair{0.00001f, "1E-05"}, std::pair{0.000001f, "1E-06"}, std::pair{1e15f, "1E+15"},
+          std::pair{1.5e20f, "1.5E+20"}, std::pair{16777216.0f, "16777216"}, std::pair{-0.0f, "-0"},
+          std::pair{123456.7f, "123456.7"}})
+        EXPECT_EQ(formatFloat(v), text) << v;
     EXPECT_EQ(formatBool(true), "True");
     EXPECT_EQ(formatBool(false), "False");
     EXPECT_EQ(roundNearest(2.5f), 2.0f);
