@@ -1,6 +1,8 @@
 // Harvesting: entering and leaving points, hits, falling parts, pop-ups, regrowth.
 #include "tests/game/player_fixture.h"
 
+#include "game/buildings/baracking.h"
+#include "game/combat/troopctrl.h"
 #include "game/player/animalbehaviour.h"
 #include "game/player/resourcepoint.h"
 
@@ -192,6 +194,26 @@ TEST_F(HarvestTest, FoodGatheringLogsForThePlayerOnlyAndKnocksTheAnimal) {
     EXPECT_FLOAT_EQ(player->foodpool(), 5);
     EXPECT_FLOAT_EQ(animal->stun, 1);
     EXPECT_FLOAT_EQ(animal->gt, 0);
+}
+
+TEST_F(HarvestTest, APointHarvestedByALiveTroopCountsAsHarvested) {
+    build();
+    ResourcePoint* tree = placeTree({10, 0, 0});
+    ResourcePoint* other = placeTree({-10, 0, 0});
+    // The barracks' object stays inactive: only its troop list is used here.
+    Object* barracksObject = world.createObject("Barracks");
+    barracksObject->setActive(false);
+    Baracking::instance = barracksObject->addComponent<Baracking>();
+    troopCtrl* troop = world.createObject("Troop")->addComponent<troopCtrl>();
+    troop->resource = tree;
+    Baracking::instance->troops.push_back(troop);
+    frames(1);
+    EXPECT_TRUE(player->isharvested(tree));
+    EXPECT_FALSE(player->isharvested(other));
+    world.destroy(&troop->object());
+    frames(1); // a destroyed troop harvests nothing
+    EXPECT_FALSE(player->isharvested(tree));
+    Baracking::instance = nullptr;
 }
 
 TEST_F(HarvestTest, GradualWoodAddsTheWholeAmountAndClearsAFrameLater) {
