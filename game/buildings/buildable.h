@@ -48,11 +48,12 @@ public:
     // Pays the worker cost from the barracks' troops unless `atstart`, and
     // refreshes the worker label.
     void mancost(bool atstart);
-    // Completes the building.
-    virtual void unlock();
 
-    // Hooks the derived buildings fill; the base does nothing.
+    // The virtual operations in their slot order: the hooks the derived
+    // buildings fill (the base does nothing) around unlock, which completes
+    // the building and is not replaced.
     virtual void OnStart() {}
+    virtual void unlock();
     virtual void functionalityStay() {}
     virtual void functionalityEnter() {}
     virtual void functionalityExit() {}

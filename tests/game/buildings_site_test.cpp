@@ -134,6 +134,26 @@ TEST_F(SiteTest, OnlyTheStillPlayerPays) {
 }
 
 TEST_F(SiteTest, ConeCollidersNeitherStartNorStopBuildingNorOpenTheBuilding) {
+    // Unbuilt: only the player's own collider switches the build tool.
+    loadSite(50, 10);
+    auto* tool = world->createObject("BuildTool");
+    tool->setActive(false);
+    player->toolbuild = tool;
+    playerBody->object().setTag("cone");
+    site->onTriggerEnter(*playerBody);
+    EXPECT_FALSE(tool->activeSelf());
+    playerBody->object().setTag("Untagged");
+    site->onTriggerEnter(*playerBody);
+    EXPECT_TRUE(tool->activeSelf());
+    playerBody->object().setTag("cone");
+    site->onTriggerExit(*playerBody);
+    EXPECT_TRUE(tool->activeSelf());
+    playerBody->object().setTag("Untagged");
+    site->onTriggerExit(*playerBody);
+    EXPECT_FALSE(tool->activeSelf());
+
+    // Built: only the player's own collider opens and closes the building.
+    store().removeAll();
     loadSite(0, 10); // nothing to pay: unlocked at start
     ASSERT_TRUE(site->unlocked);
     playerBody->object().setTag("cone");
