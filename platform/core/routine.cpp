@@ -171,11 +171,9 @@ void RoutineScheduler::runFramePass() {
             continue;
         }
         if (!ready(r, false)) continue;
-        std::size_t before = records_.size();
         ++depth_;
         resume(r);
         --depth_;
-        (void)before;
     }
     compact();
 

@@ -30,6 +30,7 @@ public:
     void loadScene(int buildIndex);
     void reloadActiveScene() { loadScene(activeIndex_); }
     int activeIndex() const { return activeIndex_; }
+    // The loaded scene's name (a build-list entry's, or the one given with a source).
     const std::string& activeName() const;
     bool loadPending() const { return pending_ >= 0; }
 
@@ -38,6 +39,7 @@ private:
     World& world_;
     std::vector<SceneEntry> scenes_;
     int activeIndex_ = -1;
+    std::string activeName_;
     int pending_ = -1;
 };
 

@@ -159,7 +159,7 @@ World::ConstructionScope::ConstructionScope(World& world)
 }
 
 World::ConstructionScope::~ConstructionScope() {
-    if (--world_.constructionDepth_ == 0) world_.finishConstruction(firstCreated_);
+    if (--world_.constructionDepth_ == 0) world_.finishConstruction();
 }
 
 void World::ConstructionScope::discard() {
@@ -181,12 +181,11 @@ void World::discardCreated(std::size_t first) {
     createdInScope_.resize(first);
 }
 
-void World::finishConstruction(std::size_t first) {
+void World::finishConstruction() {
     auto created = std::move(createdInScope_);
     auto comps = std::move(componentsInScope_);
     createdInScope_.clear();
     componentsInScope_.clear();
-    (void)first;
     for (auto& r : created) {
         Object* o = r.get();
         if (!o || !o->activeInHierarchy()) continue;
@@ -315,8 +314,7 @@ void World::compactUpdateList() {
 
 // ---- scenes ----
 
-bool World::buildScene(const SceneSource& source, bool first, std::size_t& firstCreated) {
-    (void)first;
+bool World::buildScene(const SceneSource& source, std::size_t& firstCreated) {
     firstCreated = createdInScope_.size();
     bool ok = false;
     try {
@@ -339,14 +337,14 @@ bool World::loadFirstScene(int buildIndex) {
 }
 
 bool World::loadFirstScene(const SceneSource& source, std::string name) {
-    (void)name;
     {
         ConstructionScope scope(*this);
         std::size_t first = 0;
-        if (!buildScene(source, true, first)) {
+        if (!buildScene(source, first)) {
             scope.discard();
             return false;
         }
+        scenes_.activeName_ = std::move(name);
         for (auto& hook : appLoadHooks_) hook();
     }
     for (auto& e : systems_) e.system->sceneLoaded();
@@ -362,8 +360,7 @@ void SceneManager::loadScene(int buildIndex) {
 }
 
 const std::string& SceneManager::activeName() const {
-    static const std::string none;
-    return activeIndex_ >= 0 && activeIndex_ < sceneCount() ? scenes_[std::size_t(activeIndex_)].name : none;
+    return activeName_;
 }
 
 // ---- the frame ----
@@ -463,7 +460,7 @@ void World::applySceneLoad(int index) {
     {
         ConstructionScope scope(*this);
         std::size_t first = 0;
-        if (!buildScene(scenes_.scenes_[std::size_t(index)].build, false, first)) {
+        if (!buildScene(scenes_.scenes_[std::size_t(index)].build, first)) {
             scope.discard();
             Console::error("scene " + std::to_string(index) +
                            " could not be loaded; the current scene stays");
@@ -482,6 +479,7 @@ void World::applySceneLoad(int index) {
             if (r) removeObjectNow(r.get(), true);
         compactUpdateList();
         scenes_.activeIndex_ = index;
+        scenes_.activeName_ = scenes_.scenes_[std::size_t(index)].name;
     } // the scope closes: the new scene's objects run their creation handlers
     for (auto& e : systems_) e.system->sceneLoaded();
 }

@@ -143,9 +143,9 @@ private:
     void removeObjectNow(Object* o, bool runHandlers);
     void removeComponentNow(Component* c, bool runHandlers);
     void markForDestroy(Object* o);
-    void finishConstruction(std::size_t firstCreated);
+    void finishConstruction();
     void discardCreated(std::size_t firstCreated);
-    bool buildScene(const SceneSource& source, bool first, std::size_t& firstCreated);
+    bool buildScene(const SceneSource& source, std::size_t& firstCreated);
     void compactUpdateList();
 
     Clock clock_;

@@ -35,6 +35,7 @@ TEST(Scenes, ReloadKeepsSurvivorsAndRecreatesTheRest) {
     world.runFrame(1.0f / 60);
     EXPECT_FALSE(splash);
     EXPECT_EQ(world.scenes().activeIndex(), 1);
+    EXPECT_EQ(world.scenes().activeName(), "game");
     EXPECT_NE(world.find("GameThing"), nullptr);
     EXPECT_NE(world.find("Keeper/Child"), nullptr);
 
