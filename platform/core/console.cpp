@@ -96,6 +96,12 @@ std::vector<std::string> Console::capturedTexts() {
     for (auto& l : state().lines) out.push_back(l.text);
     return out;
 }
+std::vector<std::string> Console::capturedTexts(LogLevel level) {
+    std::vector<std::string> out;
+    for (auto& l : state().lines)
+        if (l.level == level) out.push_back(l.text);
+    return out;
+}
 void Console::clearCaptured() {
     state().lines.clear();
 }

@@ -35,6 +35,8 @@ public:
     static void stopCapture();
     static const std::vector<ConsoleLine>& captured();
     static std::vector<std::string> capturedTexts();
+    // The captured texts of one level, in order.
+    static std::vector<std::string> capturedTexts(LogLevel level);
     static void clearCaptured();
 
     // Listeners see every line as it is written (the window's console

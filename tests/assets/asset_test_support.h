@@ -24,18 +24,8 @@ protected:
         Console::stopCapture();
         Console::setEchoToStderr(true);
     }
-    std::vector<std::string> errors() const {
-        std::vector<std::string> out;
-        for (auto& l : Console::captured())
-            if (l.level == LogLevel::Error) out.push_back(l.text);
-        return out;
-    }
-    std::vector<std::string> warnings() const {
-        std::vector<std::string> out;
-        for (auto& l : Console::captured())
-            if (l.level == LogLevel::Warning) out.push_back(l.text);
-        return out;
-    }
+    std::vector<std::string> errors() const { return Console::capturedTexts(LogLevel::Error); }
+    std::vector<std::string> warnings() const { return Console::capturedTexts(LogLevel::Warning); }
     static std::string fixtureDir() { return ASSET_FIXTURES; }
 
     World world;

@@ -205,14 +205,12 @@ TEST_F(KestroTest, FailingAndStrayReportsAreLoggedAndAFailedModuleCountsAsDone) 
     runUntilInitialized();
     for (int i = 0; i < 200; ++i) world->runFrame(kFrame);
     EXPECT_EQ(journal(), (std::vector<std::string>{"init A", "init B", "init C"}));
-    std::vector<std::string> errors;
-    for (auto& line : Console::captured())
-        if (line.level == platform::LogLevel::Error) errors.push_back(line.text);
-    EXPECT_EQ(errors, (std::vector<std::string>{
-                          "fixture module A broke",
-                          "A kestro SDK wrapper has failed to initialize properly!: FixtureModule",
-                          "Ready kestro is not listed!",
-                      }));
+    EXPECT_EQ(Console::capturedTexts(platform::LogLevel::Error),
+              (std::vector<std::string>{
+                  "fixture module A broke",
+                  "A kestro SDK wrapper has failed to initialize properly!: FixtureModule",
+                  "Ready kestro is not listed!",
+              }));
     // Only C holds up the wait, for good.
     EXPECT_EQ(Kestro::progress, 0.6666667f);
     EXPECT_EQ(fill->fillAmount(), 0.6666667f);

@@ -3,6 +3,7 @@
 // component registered, the asset folder loaded, the store opened in a data
 // directory, the game scene (build index 1) as the first scene, and scripted
 // input played through the input system.
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -54,6 +55,14 @@ private:
 };
 
 // Registers the runtime's and the game's components once.
+// An empty data directory of its own for one test, under the system's temp folder.
+inline std::string freshDataDir(const char* name) {
+    auto dir = std::filesystem::temp_directory_path() / ("clanwood_" + std::string(name));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
 inline void registerEverything() {
     static bool done = false;
     if (done) return;

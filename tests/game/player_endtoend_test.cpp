@@ -14,18 +14,12 @@
 
 using namespace platform;
 using namespace game;
+using game::testing::freshDataDir;
 using game::testing::GameRun;
 
 namespace {
 
 constexpr const char* kShopKey = "REMAINING_WOODCOST_OF_BUILDING_1";
-
-std::string freshDataDir(const char* name) {
-    auto dir = std::filesystem::temp_directory_path() / ("clanwood_" + std::string(name));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
 
 Shoppable* shopOf(GameRun& run) {
     return run.world().findComponent<Shoppable>(true);

@@ -20,16 +20,10 @@
 
 using namespace platform;
 using namespace game;
+using game::testing::freshDataDir;
 using game::testing::GameRun;
 
 namespace {
-
-std::string freshDataDir(const char* name) {
-    auto dir = std::filesystem::temp_directory_path() / ("clanwood_" + std::string(name));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
 
 class GameSceneTest : public ::testing::Test {
 protected:

@@ -8,9 +8,9 @@
 #include "platform/core/settings.h"
 #include "platform/core/world.h"
 #include "platform/services/ad_mediation.h"
-#include "tests/support/placeholder_key.h"
 #include "platform/services/service_event_log.h"
 #include "platform/store/store.h"
+#include "tests/support/placeholder_key.h"
 
 using namespace platform;
 
@@ -106,9 +106,7 @@ TEST_F(AdMediationTest, DefaultDelayRepeatedCallsAndBadSettings) {
     AdMediationService::initializeSdk(); // after initialisation: the event comes again
     for (int i = 0; i < 4; ++i) world.runFrame(kFrame);
     EXPECT_EQ(events, 2);
-    std::vector<std::string> errors;
-    for (auto& l : Console::captured())
-        if (l.level == LogLevel::Error) errors.push_back(l.text);
+    std::vector<std::string> errors = Console::capturedTexts(LogLevel::Error);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("services.adMediation.initDelaySeconds"), std::string::npos);
     EXPECT_NE(errors[1].find("services.adMediation.consentDialogState"), std::string::npos);
@@ -157,9 +155,7 @@ TEST_F(AdMediationTest, UnusableEventLogIsReportedOnceAndLeftAlone) {
     AdMediationService::initializeSdk();
     for (int i = 0; i < 4; ++i) world.runFrame(kFrame);
     EXPECT_TRUE(initialized);
-    std::vector<std::string> errors;
-    for (auto& l : Console::captured())
-        if (l.level == LogLevel::Error) errors.push_back(l.text);
+    std::vector<std::string> errors = Console::capturedTexts(LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(ServiceEventLog::filePath()), std::string::npos);
     std::ifstream file(ServiceEventLog::filePath());
