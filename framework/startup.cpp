@@ -1,5 +1,6 @@
 #include "framework/startup.h"
 
+#include "framework/ads/ads_man.h"
 #include "framework/centralizer.h"
 #include "framework/kestro.h"
 #include "framework/kestro_splash.h"
@@ -13,6 +14,8 @@ void registerFrameworkComponents() {
     ComponentRegistry::add<Kestro>("Kestro");
     ComponentRegistry::add<KestroSplash>("KestroSplash");
     ComponentRegistry::add<Centralizer>("Centralizer");
+    ComponentRegistry::add<AdsMan>("AdsMan");
+    ComponentRegistry::add<AdsHelperCanvasController>("AdsHelperCanvasController");
 }
 
 void installStartup(platform::World& world) {
