@@ -19,9 +19,9 @@ void AdSubscriptions::add(platform::AdFormat format, platform::AdEventKind kind,
             }
             if (strayReported_) return;
             strayReported_ = true;
-            platform::Console::warning(std::string("ads: ignored an ad event (") + platform::adFormatName(e.format) +
-                                       " " + platform::adEventName(e.kind) +
-                                       ") for a unit without a controller");
+            platform::Console::warning(std::string("ads: ignored an ad event (") +
+                                       platform::adFormatName(e.format) + " " +
+                                       platform::adEventName(e.kind) + ") for a unit without a controller");
         }));
 }
 

@@ -37,7 +37,8 @@ void takeUnitIdsFromSettings(platform::AdFormat format, IDKeeper& keeper) {
         return true;
     };
     std::string android, ios;
-    if (v->kind != platform::SettingValue::Kind::Table || !text("androidID", android) || !text("iosID", ios)) {
+    if (v->kind != platform::SettingValue::Kind::Table || !text("androidID", android) ||
+        !text("iosID", ios)) {
         Console::error("settings: " + path +
                        " must be a table of the texts androidID and iosID; the scene's identifiers stay");
         return;
@@ -74,13 +75,14 @@ void AdsMan::awake() {
 
 void AdsMan::InitializeSuperEarly(bool /*hasConsent*/, ReadyCallback onModuleReadyToUse) {
     if (logs()) StringDebug::Log("Ads module initializing", kLogColorCode);
-    if (!interstitialUnitID.id().empty()) interstitial = std::make_unique<InterstitialAd>(interstitialUnitID.id());
+    if (!interstitialUnitID.id().empty())
+        interstitial = std::make_unique<InterstitialAd>(interstitialUnitID.id());
     if (!rewardedAdUnitID.id().empty()) rewarded = std::make_unique<RewardedAd>(rewardedAdUnitID.id(), false);
     if (!bannerAdUnitID.id().empty())
         banner = std::make_unique<BannerAd>(bannerAdUnitID.id(), platform::Color{1, 1, 1, 1}, false);
     if (showMediationDebugger)
-        Centralizer::Add_DelayedAct([] { platform::AdNetwork::showMediationDebugger(); }, kMediationDebuggerDelay,
-                                    false);
+        Centralizer::Add_DelayedAct([] { platform::AdNetwork::showMediationDebugger(); },
+                                    kMediationDebuggerDelay, false);
     CreateHelperCanvas();
     if (onModuleReadyToUse) onModuleReadyToUse(this);
     isReady_ = true;
@@ -88,8 +90,9 @@ void AdsMan::InitializeSuperEarly(bool /*hasConsent*/, ReadyCallback onModuleRea
 
 void AdsMan::CreateHelperCanvas() {
     platform::Object* root =
-        adsHelperCanvasTemplate.empty() ? nullptr
-                                        : platform::Resources::instantiate(adsHelperCanvasTemplate.name, &transform());
+        adsHelperCanvasTemplate.empty()
+            ? nullptr
+            : platform::Resources::instantiate(adsHelperCanvasTemplate.name, &transform());
     AdsHelperCanvasController* canvas = root ? root->getComponent<AdsHelperCanvasController>() : nullptr;
     if (!canvas) {
         // A missing template has been named by Resources; a template without the controller is named here.

@@ -11,16 +11,18 @@ using platform::AdEventKind;
 using platform::AdFormat;
 using platform::AdNetwork;
 
-InterstitialAd::InterstitialAd(std::string unitId)
-    : adUnitId(std::move(unitId)), subscriptions_(adUnitId) {
+InterstitialAd::InterstitialAd(std::string unitId) : adUnitId(std::move(unitId)), subscriptions_(adUnitId) {
     InitializeInterstitialAds();
 }
 
 void InterstitialAd::InitializeInterstitialAds() {
     auto on = [this](AdEventKind kind, void (InterstitialAd::*handler)()) {
-        subscriptions_.add(AdFormat::Interstitial, kind, [this, handler](const AdEvent&) { (this->*handler)(); });
+        subscriptions_.add(AdFormat::Interstitial, kind,
+                           [this, handler](const AdEvent&) { (this->*handler)(); });
     };
-    auto ignore = [this](AdEventKind kind) { subscriptions_.add(AdFormat::Interstitial, kind, [](const AdEvent&) {}); };
+    auto ignore = [this](AdEventKind kind) {
+        subscriptions_.add(AdFormat::Interstitial, kind, [](const AdEvent&) {});
+    };
     on(AdEventKind::Loaded, &InterstitialAd::OnInterstitialLoadedEvent);
     on(AdEventKind::LoadFailed, &InterstitialAd::OnInterstitialLoadFailedEvent);
     ignore(AdEventKind::Displayed);

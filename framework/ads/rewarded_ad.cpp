@@ -23,7 +23,9 @@ void RewardedAd::InitializeRewardedAds() {
     auto on = [this](AdEventKind kind, void (RewardedAd::*handler)()) {
         subscriptions_.add(AdFormat::Rewarded, kind, [this, handler](const AdEvent&) { (this->*handler)(); });
     };
-    auto ignore = [this](AdEventKind kind) { subscriptions_.add(AdFormat::Rewarded, kind, [](const AdEvent&) {}); };
+    auto ignore = [this](AdEventKind kind) {
+        subscriptions_.add(AdFormat::Rewarded, kind, [](const AdEvent&) {});
+    };
     on(AdEventKind::Loaded, &RewardedAd::OnRewardedAdLoadedEvent);
     on(AdEventKind::LoadFailed, &RewardedAd::OnRewardedAdLoadFailedEvent);
     ignore(AdEventKind::Displayed);

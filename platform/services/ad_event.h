@@ -7,7 +7,16 @@ namespace platform {
 
 enum class AdFormat { Interstitial, Rewarded, Banner };
 
-enum class AdEventKind { Loaded, LoadFailed, Displayed, Clicked, RevenuePaid, Hidden, DisplayFailed, RewardReceived };
+enum class AdEventKind {
+    Loaded,
+    LoadFailed,
+    Displayed,
+    Clicked,
+    RevenuePaid,
+    Hidden,
+    DisplayFailed,
+    RewardReceived
+};
 
 enum class BannerPosition { TopCenter, BottomCenter };
 

@@ -123,8 +123,9 @@ void AdNetworkSystem::load(AdFormat format, std::string_view adUnitId, const cha
     FullUnit& unit = units_[{format, std::string(adUnitId)}];
     std::string detail = unitDetail(adUnitId);
     if (unit.ready || unit.loading) {
-        ServiceEventLog::append(kService, call,
-                                detail + (unit.ready ? ", ignored: an ad is loaded" : ", ignored: already loading"));
+        ServiceEventLog::append(
+            kService, call,
+            detail + (unit.ready ? ", ignored: an ad is loaded" : ", ignored: already loading"));
         return;
     }
     FullScreenAdSettings s = settingsOf(format);
@@ -142,8 +143,8 @@ void AdNetworkSystem::load(AdFormat format, std::string_view adUnitId, const cha
         e.errorMessage = "No Fill";
     }
     ServiceEventLog::append(kService, call,
-                            detail + ", answer in " + formatFloat(s.loadSeconds) + " s real time, game time " +
-                                formatFloat(float(world_.clock().time())));
+                            detail + ", answer in " + formatFloat(s.loadSeconds) +
+                                " s real time, game time " + formatFloat(float(world_.clock().time())));
     queue(std::move(e), now() + double(s.loadSeconds));
 }
 
@@ -259,7 +260,8 @@ void AdNetworkSystem::deliver(const AdEvent& e) {
     ServiceEventLog::append(kService, name, detail);
     for (const Listener& l : listeners) {
         // A listener may unsubscribe another one meanwhile.
-        if (std::none_of(listeners_.begin(), listeners_.end(), [&](const Listener& x) { return x.id == l.id; }))
+        if (std::none_of(listeners_.begin(), listeners_.end(),
+                         [&](const Listener& x) { return x.id == l.id; }))
             continue;
         try {
             l.handler(e);
@@ -269,7 +271,8 @@ void AdNetworkSystem::deliver(const AdEvent& e) {
     }
 }
 
-std::string AdNetworkSystem::unitState(AdFormat format, const std::string& adUnitId, const FullUnit& unit) const {
+std::string AdNetworkSystem::unitState(AdFormat format, const std::string& adUnitId,
+                                       const FullUnit& unit) const {
     if (showing_ && showing_->format == format && showing_->adUnitId == adUnitId)
         return showing_->shownAt < 0 ? "opening" : "showing";
     return unit.ready ? "ready" : unit.loading ? "loading" : "empty";
@@ -320,14 +323,15 @@ void AdNetwork::createBanner(std::string_view adUnitId, BannerPosition position)
     auto& banner = network().banners_[std::string(adUnitId)];
     banner.position = position;
     banner.visible = false;
-    ServiceEventLog::append(kService, "createBanner",
-                            unitDetail(adUnitId) +
-                                (position == BannerPosition::BottomCenter ? ", BottomCenter" : ", TopCenter"));
+    ServiceEventLog::append(
+        kService, "createBanner",
+        unitDetail(adUnitId) + (position == BannerPosition::BottomCenter ? ", BottomCenter" : ", TopCenter"));
 }
 
 namespace {
 // The banner of a unit, or none (logged as ignored).
-AdNetworkSystem::BannerState* bannerFor(std::string_view adUnitId, const char* call, const std::string& detail) {
+AdNetworkSystem::BannerState* bannerFor(std::string_view adUnitId, const char* call,
+                                        const std::string& detail) {
     auto& banners = network().banners_;
     auto it = banners.find(std::string(adUnitId));
     if (it == banners.end()) {
@@ -340,7 +344,8 @@ AdNetworkSystem::BannerState* bannerFor(std::string_view adUnitId, const char* c
 } // namespace
 
 void AdNetwork::setBannerBackgroundColor(std::string_view adUnitId, Color color) {
-    if (auto* b = bannerFor(adUnitId, "setBannerBackgroundColor", unitDetail(adUnitId) + ", " + colorText(color)))
+    if (auto* b =
+            bannerFor(adUnitId, "setBannerBackgroundColor", unitDetail(adUnitId) + ", " + colorText(color)))
         b->background = color;
 }
 void AdNetwork::showBanner(std::string_view adUnitId) {

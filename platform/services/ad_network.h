@@ -31,8 +31,8 @@ namespace platform {
 struct FullScreenAdView {
     AdFormat format = AdFormat::Interstitial;
     std::string unitName;
-    float adSeconds = 0;   // how long it plays
-    float secondsLeft = 0; // until it has played to its end
+    float adSeconds = 0;    // how long it plays
+    float secondsLeft = 0;  // until it has played to its end
     bool paysOnEnd = false; // a rewarded ad that pays when watched to its end
 };
 
