@@ -3,32 +3,17 @@
 // store and the built shop as the first left them.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
+
+#include "tests/support/run_game.h"
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-};
-
-RunResult runGame(const std::string& args) {
-    std::string command = std::string(CLANWOOD_BINARY) + " --headless --seed 7 " + args + " 2>/dev/null";
-    RunResult r;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using test_support::runGame;
+using test_support::RunResult;
 
 // "key<TAB>kind<TAB>value" lines of --dump-store.
 std::map<std::string, std::string> storeValues(const std::string& dump) {

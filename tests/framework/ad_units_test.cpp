@@ -47,11 +47,15 @@ TEST_F(AdsTest, FailedLoadsAreRetriedAfterACappedBackOffInGameTimeAndASuccessRes
             interstitial = std::make_unique<InterstitialAd>(kUnit);
         else
             rewarded = std::make_unique<RewardedAd>(kUnit, false);
-        auto retryAttempt = [&] { return interstitial ? interstitial->retryAttempt : rewarded->retryAttempt; };
+        auto retryAttempt = [&] {
+            return interstitial ? interstitial->retryAttempt : rewarded->retryAttempt;
+        };
 
-        ASSERT_TRUE(runUntil(*this, [&] { return answered.size() == 8; }, 200 * 64));
+        ASSERT_TRUE(runUntil(
+            *this, [&] { return answered.size() == 8; }, 200 * 64));
         const double delays[] = {2, 4, 8, 16, 32, 64, 64};
-        for (int i = 0; i < 7; ++i) EXPECT_EQ(answered[i + 1] - answered[i], delays[i] + kFrame) << "retry " << i + 1;
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(answered[i + 1] - answered[i], delays[i] + kFrame) << "retry " << i + 1;
         EXPECT_EQ(retryAttempt(), 0); // the eighth load filled
 
         // Shown and closed: the reload fails, and the next delay is 2 s again.
@@ -59,9 +63,11 @@ TEST_F(AdsTest, FailedLoadsAreRetriedAfterACappedBackOffInGameTimeAndASuccessRes
             interstitial->ShowAd();
         else
             rewarded->ShowAd(nullptr);
-        ASSERT_TRUE(runUntil(*this, [&] { return answered.size() == 9; }, 64));
+        ASSERT_TRUE(runUntil(
+            *this, [&] { return answered.size() == 9; }, 64));
         EXPECT_EQ(retryAttempt(), 1);
-        ASSERT_TRUE(runUntil(*this, [&] { return answered.size() == 10; }, 5 * 64));
+        ASSERT_TRUE(runUntil(
+            *this, [&] { return answered.size() == 10; }, 5 * 64));
         EXPECT_EQ(answered[9] - answered[8], 2 + kFrame);
         EXPECT_EQ(retryAttempt(), 0);
     }
@@ -147,8 +153,10 @@ TEST_F(AdsTest, AnInterstitialShowsOnlyWhatIsLoadedAndReloadsAfterEveryShow) {
 
 TEST_F(AdsTest, TheBannerIsHiddenAtOnceAndFollowsTheWishWithinASecond) {
     BannerAd banner(kUnit, platform::Color{1, 1, 1, 1}, true);
-    EXPECT_EQ(calls(""), (std::vector<std::string>{"createBanner", "setBannerBackgroundColor", "hideBanner"}));
-    EXPECT_EQ(Console::capturedTexts(), std::vector<std::string>{"<color='magenta'>Banner disable enforced</color>"});
+    EXPECT_EQ(calls(""),
+              (std::vector<std::string>{"createBanner", "setBannerBackgroundColor", "hideBanner"}));
+    EXPECT_EQ(Console::capturedTexts(),
+              std::vector<std::string>{"<color='magenta'>Banner disable enforced</color>"});
 
     // On and off again within the second: it never shows, and is hidden again every second.
     banner.SetActive(true);
@@ -162,7 +170,8 @@ TEST_F(AdsTest, TheBannerIsHiddenAtOnceAndFollowsTheWishWithinASecond) {
     EXPECT_FALSE(banner.sdkThinksEnabled);
 
     banner.SetActive(true);
-    ASSERT_TRUE(runUntil(*this, [] { return !AdNetwork::visibleBanners().empty(); }, 64 + 1));
+    ASSERT_TRUE(runUntil(
+        *this, [] { return !AdNetwork::visibleBanners().empty(); }, 64 + 1));
     EXPECT_TRUE(banner.sdkThinksEnabled);
     frames(64); // the routine now looks every frame
     banner.SetActive(false);
@@ -188,4 +197,29 @@ TEST_F(AdsTest, EventsForAnotherUnitAreIgnoredAndReportedOnce) {
     EXPECT_EQ(Console::capturedTexts(platform::LogLevel::Warning),
               std::vector<std::string>{
                   "ads: ignored an ad event (rewarded DisplayFailed) for a unit without a controller"});
+}
+
+TEST_F(AdsTest, AShowAnsweredWhileTheApplicationIsPausedReachesItsRequesterOnResume) {
+    for (bool unitGoneMeanwhile : {false, true}) {
+        SCOPED_TRACE(unitGoneMeanwhile ? "unit gone before the resume" : "unit alive");
+        world.reset();
+        world = std::make_unique<platform::World>();
+        Console::clearCaptured();
+        auto unit = std::make_unique<RewardedAd>(kUnit, false);
+        frames(1);
+        std::vector<bool> answers;
+        unit->ShowAd([&](bool earned) { answers.push_back(earned); });
+        frames(1);
+        platform::Application::notifyPause(true);
+        frames(40); // the ad has played and closed; its outcome waits
+        EXPECT_TRUE(answers.empty());
+        if (unitGoneMeanwhile) unit.reset();
+        platform::Application::notifyPause(false);
+        frames(2);
+        EXPECT_EQ(answers, unitGoneMeanwhile ? std::vector<bool>{} : std::vector<bool>{true});
+        auto infos = Console::capturedTexts(platform::LogLevel::Info);
+        EXPECT_EQ(std::count(infos.begin(), infos.end(),
+                             "ad mediation: ad events wait until the application resumes"),
+                  1);
+    }
 }

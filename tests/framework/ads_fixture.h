@@ -47,8 +47,10 @@ struct AdsTest : ::testing::Test {
     static void useAdSettings() {
         platform::Settings::global().reset();
         for (const char* format : {"interstitial", "rewarded"}) {
-            set(std::string("services.adMediation.") + format + ".loadSeconds", platform::SettingValue::ofNumber(0));
-            set(std::string("services.adMediation.") + format + ".adSeconds", platform::SettingValue::ofNumber(0.25));
+            set(std::string("services.adMediation.") + format + ".loadSeconds",
+                platform::SettingValue::ofNumber(0));
+            set(std::string("services.adMediation.") + format + ".adSeconds",
+                platform::SettingValue::ofNumber(0.25));
         }
     }
     void TearDown() override {
