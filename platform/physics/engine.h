@@ -59,13 +59,15 @@ class Engine;
 
 struct ColliderSlot {
     Collider* collider = nullptr;
+    Object* object = nullptr; // the collider's, and its transform
+    Transform* transform = nullptr;
     BodySlot* body = nullptr; // null: static
     ColliderShape shape;
     bool vanished = false; // zero scale: out of contacts and queries
     bool trigger = false;  // isTrigger as last synchronised
     std::unique_ptr<btCollisionShape> btShape;
     // Own collision object: static colliders and triggers (also those on a body).
-    std::unique_ptr<btCollisionObject> object;
+    std::unique_ptr<btCollisionObject> own;
     bool objectInWorld = false;
     int layer = 0;
     std::uint64_t stamp = 0; // transform change stamp last synchronised
@@ -88,6 +90,8 @@ struct BodySettings {
 struct BodySlot {
     Rigidbody* rb = nullptr;
     Engine* engine = nullptr;
+    Object* object = nullptr; // the body's, and its transform
+    Transform* transform = nullptr;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderSlot*> solids;   // solid colliders moving with the body, in serial order

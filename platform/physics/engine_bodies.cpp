@@ -42,6 +42,8 @@ void Engine::addCollider(Collider& c) {
     auto owned = std::make_unique<ColliderSlot>();
     ColliderSlot* s = owned.get();
     s->collider = &c;
+    s->object = &c.object();
+    s->transform = &c.transform();
     s->storeIndex = int(colliderStore_.size());
     s->serial = c.serial();
     c.slot_ = s;
@@ -95,30 +97,30 @@ void Engine::detach(ColliderSlot& s) {
         }
     }
     removeObject(s);
-    s.object.reset();
+    s.own.reset();
     s.body = nullptr;
 }
 
 void Engine::addObject(ColliderSlot& s) {
     if (s.objectInWorld || s.vanished) return;
-    if (!s.object) {
-        s.object = std::make_unique<btCollisionObject>();
-        s.object->setUserIndex(kColliderObject);
-        s.object->setUserPointer(&s);
+    if (!s.own) {
+        s.own = std::make_unique<btCollisionObject>();
+        s.own->setUserIndex(kColliderObject);
+        s.own->setUserPointer(&s);
     }
-    s.object->setCollisionShape(s.btShape.get());
-    s.object->setWorldTransform(colliderWorldTransform(s));
+    s.own->setCollisionShape(s.btShape.get());
+    s.own->setWorldTransform(colliderWorldTransform(s));
     int flags = s.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (s.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    s.object->setCollisionFlags(flags);
-    s.object->forceActivationState(s.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    dynamics_->addCollisionObject(s.object.get(), filterGroup(s), btBroadphaseProxy::AllFilter);
+    s.own->setCollisionFlags(flags);
+    s.own->forceActivationState(s.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    dynamics_->addCollisionObject(s.own.get(), filterGroup(s), btBroadphaseProxy::AllFilter);
     s.objectInWorld = true;
 }
 
 void Engine::removeObject(ColliderSlot& s) {
     if (!s.objectInWorld) return;
-    dynamics_->removeCollisionObject(s.object.get());
+    dynamics_->removeCollisionObject(s.own.get());
     s.objectInWorld = false;
 }
 
@@ -128,6 +130,8 @@ void Engine::addBody(Rigidbody& rb) {
     BodySlot* b = owned.get();
     b->rb = &rb;
     b->engine = this;
+    b->object = &rb.object();
+    b->transform = &rb.transform();
     b->storeIndex = int(bodyStore_.size());
     rb.slot_ = b;
     b->order = nextBodyOrder_++;
@@ -198,6 +202,7 @@ void Engine::placeBody(BodySlot& b) {
     // A kinematic body with nothing solid meets nothing: the dynamics world
     // would only save its state and bound it every step.
     b.parked = b.children.empty() && b.rb->isKinematic;
+    b.layer = b.object->layer(); // a parked body's layer is not followed
     if (b.parked) {
         removeBodyFromWorld(b);
         if (!b.body->getLinearVelocity().isZero() || !b.body->getAngularVelocity().isZero())

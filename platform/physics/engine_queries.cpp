@@ -147,7 +147,7 @@ bool Engine::raycastOne(const Collider& c, const Ray& ray, float maxDistance, Ra
     if (!(length > 0)) return false;
     btVector3 to = from + toBt(dir) * length;
     const btCollisionObject* owner =
-        s->body && !s->trigger ? static_cast<const btCollisionObject*>(s->body->body.get()) : s->object.get();
+        s->body && !s->trigger ? static_cast<const btCollisionObject*>(s->body->body.get()) : s->own.get();
     if (!owner) return false;
     btCollisionWorld::ClosestRayResultCallback cb(from, to);
     btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),

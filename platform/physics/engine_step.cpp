@@ -31,13 +31,11 @@ float dampingFor(float drag, float step) {
 } // namespace
 
 void Engine::syncBodyPose(BodySlot& b) {
-    Rigidbody& rb = *b.rb;
-    Transform& t = rb.transform();
-    if (rb.object().layer() != b.layer) {
-        bool inWorld = b.inWorld;
+    Transform& t = *b.transform;
+    if (b.inWorld && b.object->layer() != b.layer) {
         removeBodyFromWorld(b);
-        b.layer = rb.object().layer();
-        if (inWorld) addBodyToWorld(b);
+        b.layer = b.object->layer();
+        addBodyToWorld(b);
     }
     // Someone set the transform: teleport.
     if (t.changeStamp() != b.stamp) {
@@ -63,7 +61,7 @@ void Engine::sync() {
 
 void Engine::syncCollider(ColliderSlot& s) {
     Collider& c = *s.collider;
-    Transform& t = c.transform();
+    Transform& t = *s.transform;
     if (c.isTrigger != s.trigger) {
         detach(s);
         attach(s);
@@ -73,11 +71,11 @@ void Engine::syncCollider(ColliderSlot& s) {
     bool vanished = isVanishingScale(scale);
     ColliderShape shape = c.shapeFor(glm::abs(scale));
     bool shapeChanged = !(shape == s.shape);
-    int layer = c.object().layer();
+    int layer = s.object->layer();
 
     if (s.body && !s.trigger) {
         BodySlot& b = *s.body;
-        Transform& bt = b.rb->transform();
+        Transform& bt = *b.transform;
         btTransform local;
         if (&bt == &t) {
             local = btTransform(btQuaternion::getIdentity(), toBt(c.center * scale));
@@ -114,13 +112,16 @@ void Engine::syncCollider(ColliderSlot& s) {
     }
     if (t.changeStamp() != s.stamp) {
         s.stamp = t.changeStamp();
-        if (s.object) s.object->setWorldTransform(colliderWorldTransform(s));
-        if (s.objectInWorld) dynamics_->updateSingleAabb(s.object.get());
+        if (s.own) s.own->setWorldTransform(colliderWorldTransform(s));
+        if (s.objectInWorld) dynamics_->updateSingleAabb(s.own.get());
     }
 }
 
 void Engine::applySettings(BodySlot& b, float step) {
     Rigidbody& rb = *b.rb;
+    // A parked body meets nothing and is moved only by the game: its settings
+    // wait until it leaves the park (a rebuild or a switch to dynamic applies them all).
+    if (b.parked && rb.isKinematic) return;
     BodySettings want;
     want.mass = rb.mass;
     want.drag = rb.drag;
@@ -216,10 +217,10 @@ void Engine::applyInputs(BodySlot& b, float step) {
 void Engine::writeBack(BodySlot& b) {
     const btTransform& w = b.body->getWorldTransform();
     if (!(w.getOrigin() == b.written.getOrigin() && w.getRotation() == b.written.getRotation())) {
-        b.rb->transform().setPositionAndRotation(fromBt(w.getOrigin()), fromBt(w.getRotation()));
+        b.transform->setPositionAndRotation(fromBt(w.getOrigin()), fromBt(w.getRotation()));
         b.written = w;
     }
-    b.stamp = b.rb->transform().changeStamp();
+    b.stamp = b.transform->changeStamp();
 }
 
 void Engine::step(float dt) {
