@@ -48,7 +48,8 @@ TEST(AdsSession, TheTestButtonsLoadShowAndRewardAndTheEventLogTellsIt) {
 
     std::vector<ServiceEventRow> rows;
     for (auto& r : test_support::readServiceEvents((dir / "services.db").string()))
-        if (r.service == "adMediation" && r.name != "subscribe" && !r.name.starts_with("is")) rows.push_back(r);
+        if (r.service == "adMediation" && r.name != "subscribe" && !r.name.starts_with("is"))
+            rows.push_back(r);
 
     // A failed load is tried again 2, 4 and 8 s of game time after it failed (a frame after it was asked).
     std::vector<double> loads;
@@ -75,10 +76,12 @@ TEST(AdsSession, TheTestButtonsLoadShowAndRewardAndTheEventLogTellsIt) {
     ASSERT_GT(rv, indexOf(rows, "rewardedLoaded"));
     std::vector<std::string> after;
     for (int i = rv; i < int(rows.size()) && after.size() < 6; ++i)
-        if (rows[i].name.starts_with("rewarded") || rows[i].name == "closeAd" || rows[i].name == "loadRewardedAd")
+        if (rows[i].name.starts_with("rewarded") || rows[i].name == "closeAd" ||
+            rows[i].name == "loadRewardedAd")
             after.push_back(rows[i].name);
-    EXPECT_EQ(after, (std::vector<std::string>{"rewardedDisplayed", "rewardedRevenuePaid", "closeAd",
-                                               "rewardedRewardReceived", "rewardedHidden", "loadRewardedAd"}));
+    EXPECT_EQ(after,
+              (std::vector<std::string>{"rewardedDisplayed", "rewardedRevenuePaid", "closeAd",
+                                        "rewardedRewardReceived", "rewardedHidden", "loadRewardedAd"}));
     EXPECT_EQ(rows[indexOf(rows, "rewardedRewardReceived")].detail, "unit=rewarded, 1 coins");
 
     // The banner: hidden when created, shown after the first button, hidden again after the second.
@@ -92,7 +95,8 @@ TEST(AdsSession, TheTestButtonsLoadShowAndRewardAndTheEventLogTellsIt) {
 
     std::ifstream log(dir / "console.txt");
     std::string console((std::istreambuf_iterator<char>(log)), {});
-    EXPECT_NE(console.find("<color=#9a8ffd>RV completed with success result: True</color>"), std::string::npos)
+    EXPECT_NE(console.find("<color=#9a8ffd>RV completed with success result: True</color>"),
+              std::string::npos)
         << console;
     EXPECT_EQ(console.find("error"), std::string::npos) << console;
 }

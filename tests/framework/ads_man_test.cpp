@@ -23,21 +23,22 @@ constexpr const char* kModuleLine = "<color=#9a8ffd>Ads module initializing</col
 
 // A debug canvas of the module's shape: a safe zone and four buttons under testCanvas.
 void registerHelperCanvas() {
-    platform::Resources::registerBuilder("TestAdsCanvas", [](platform::World& w, platform::Transform* parent) {
-        platform::Object* root = w.createObject("TestAdsCanvas", parent);
-        auto* canvas = root->addComponent<AdsHelperCanvasController>();
-        canvas->bannerSafeZone = w.createObject("SafeZone", &root->transform());
-        platform::Object* buttons = w.createObject("TestButtons", &root->transform());
-        canvas->testCanvas = buttons;
-        auto button = [&](const char* name) {
-            return w.createObject(name, &buttons->transform())->addComponent<platform::Button>();
-        };
-        canvas->showBanner = button("ShowBanner");
-        canvas->hideBanner = button("HideBanner");
-        canvas->showInterStitial = button("ShowInterstitial");
-        canvas->showRV = button("ShowRV");
-        return root;
-    });
+    platform::Resources::registerBuilder(
+        "TestAdsCanvas", [](platform::World& w, platform::Transform* parent) {
+            platform::Object* root = w.createObject("TestAdsCanvas", parent);
+            auto* canvas = root->addComponent<AdsHelperCanvasController>();
+            canvas->bannerSafeZone = w.createObject("SafeZone", &root->transform());
+            platform::Object* buttons = w.createObject("TestButtons", &root->transform());
+            canvas->testCanvas = buttons;
+            auto button = [&](const char* name) {
+                return w.createObject(name, &buttons->transform())->addComponent<platform::Button>();
+            };
+            canvas->showBanner = button("ShowBanner");
+            canvas->hideBanner = button("HideBanner");
+            canvas->showInterStitial = button("ShowInterstitial");
+            canvas->showRV = button("ShowRV");
+            return root;
+        });
 }
 
 struct ModuleSetup {
@@ -57,8 +58,10 @@ void nameUnitsInTheEventLog() {
         {"interstitial", "inter"}, {"rewarded", "rv"}, {"banner", "banner"}};
     for (auto [format, prefix] : slots) {
         const std::string path = std::string("services.adMediation.adUnits.") + format;
-        platform::Settings::global().set(path + ".androidID", SettingValue::ofString(std::string(prefix) + "-android"));
-        platform::Settings::global().set(path + ".iosID", SettingValue::ofString(std::string(prefix) + "-ios"));
+        platform::Settings::global().set(path + ".androidID",
+                                         SettingValue::ofString(std::string(prefix) + "-android"));
+        platform::Settings::global().set(path + ".iosID",
+                                         SettingValue::ofString(std::string(prefix) + "-ios"));
     }
 }
 
@@ -115,7 +118,8 @@ TEST_F(AdsManTest, CreatesAUnitForEachConfiguredIdentifierOfTheRunningPlatform) 
         {"none",
          "Android",
          {.interstitial = {}, .rewarded = {}, .banner = {}},
-         {"interstitial AD not setup!", "rewarded AD not setup!", "banner AD not setup!", "banner AD not setup!"},
+         {"interstitial AD not setup!", "rewarded AD not setup!", "banner AD not setup!",
+          "banner AD not setup!"},
          {}},
     };
     for (const Case& c : cases) {
@@ -134,7 +138,8 @@ TEST_F(AdsManTest, CreatesAUnitForEachConfiguredIdentifierOfTheRunningPlatform) 
         EXPECT_EQ(AdsMan::interstitial != nullptr, c.setup.interstitial.isValid());
         EXPECT_EQ(AdsMan::rewarded != nullptr, c.setup.rewarded.isValid());
         if (AdsMan::rewarded) {
-            EXPECT_EQ(AdsMan::rewarded->adUnitId, std::string(c.platform) == "Android" ? "rv-android" : "rv-ios");
+            EXPECT_EQ(AdsMan::rewarded->adUnitId,
+                      std::string(c.platform) == "Android" ? "rv-android" : "rv-ios");
             EXPECT_FALSE(AdsMan::rewarded->log);
         }
         if (AdsMan::banner) {
@@ -228,8 +233,7 @@ TEST_F(AdsManTest, TheModuleLogsOnlyAtImportantOrAboveAndNotAfterForceDisableLog
         module->TestRV();
         frames(40);
         std::vector<std::string> expected;
-        if (c.logs)
-            expected = {kModuleLine, "<color=#9a8ffd>RV completed with success result: True</color>"};
+        if (c.logs) expected = {kModuleLine, "<color=#9a8ffd>RV completed with success result: True</color>"};
         EXPECT_EQ(Console::capturedTexts(), expected);
     }
 }
