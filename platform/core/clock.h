@@ -1,6 +1,7 @@
 #pragma once
 // The World's clocks. Game time is scaled and clamped; real time is not.
 // Inside a fixed step, time() is the fixed-step clock and deltaTime() the step.
+#include <cmath>
 #include <cstdint>
 
 namespace platform {
@@ -25,6 +26,23 @@ public:
     void setMaximumDeltaTime(float s) { maximumDeltaTime_ = s > 0 ? s : maximumDeltaTime_; }
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
     void setVSyncCount(int n) { vSyncCount_ = n; }
+
+    // The most fixed steps one frame runs. Owed time beyond them is dropped, so
+    // a very slow frame or a very short step cannot stall the game.
+    static constexpr int kMaxFixedStepsPerFrame = 32;
+    // Moves the fixed-step clock on to the next step this frame owes and says
+    // whether there is one; `stepsRun` counts the steps the frame ran so far.
+    // At the cap it drops the whole steps still owed and answers false.
+    bool advanceToOwedFixedStep(int stepsRun, double slack) {
+        const double step = fixedDeltaTime_;
+        if (fixedTime_ + step > time_ + slack) return false;
+        if (stepsRun >= kMaxFixedStepsPerFrame) {
+            fixedTime_ += std::floor((time_ + slack - fixedTime_) / step) * step;
+            return false;
+        }
+        fixedTime_ += fixedDeltaTime_;
+        return true;
+    }
 
 private:
     friend class World;

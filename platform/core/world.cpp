@@ -403,10 +403,7 @@ void World::runFrame(float realDelta) {
     ++clock_.frameCount_;
 
     runPendingStarts();
-    while (clock_.fixedTime_ + double(clock_.fixedDeltaTime_) <= clock_.time_ + kTimeSlack) {
-        clock_.fixedTime_ += clock_.fixedDeltaTime_;
-        runFixedStep();
-    }
+    for (int steps = 0; clock_.advanceToOwedFixedStep(steps, kTimeSlack); ++steps) runFixedStep();
     for (auto& e : systems_) e.system->pollInput();
     for (std::size_t i = 0; i < updateList_.size(); ++i) {
         Component* c = updateList_[i];

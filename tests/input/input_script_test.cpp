@@ -62,7 +62,7 @@ TEST(InputScript, RunDoesNotStartOnABadFileOrConflictingFlags) {
     InputPlan plan;
     std::string error;
     EXPECT_FALSE(prepareInput(options(kDir + "/missing.jsonl", ""), plan, error));
-    EXPECT_NE(error.find("missing.jsonl: cannot be read"), std::string::npos);
+    EXPECT_NE(error.find("missing.jsonl: cannot read the file"), std::string::npos);
     EXPECT_FALSE(
         prepareInput(options(kDir + "/tap_and_drag.jsonl", kDir + "/tap_and_drag.jsonl"), plan, error));
     EXPECT_NE(error.find("--input and --replay"), std::string::npos);
