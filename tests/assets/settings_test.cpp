@@ -67,7 +67,8 @@ TEST_F(SettingsTest, BadOverridesAreOneLineAndLoseOnlyWhatIsBad) {
     };
     const std::string deep = std::string(20000, '[') + std::string(20000, ']');
     const Case cases[] = {
-        {R"({"time": 5, "platform": {"name": "iOS"}})", "time: expected a table, got a number; ignored", true},
+        {R"({"time": 5, "platform": {"name": "iOS"}})", "time: expected a table, got a number; ignored",
+         true},
         {R"({"time": {"fixedStep": "x"}, "platform": {"name": "iOS"}})",
          "time.fixedStep: expected a number, got a string; ignored", true},
         {R"({"time": {"fixedStep": 1e-6}, "platform": {"name": "iOS"}})",
