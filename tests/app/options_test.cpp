@@ -31,6 +31,8 @@ TEST(Options, BadFlagsAndValuesAreRefused) {
           Case{{"--seed", "1x"}, "--seed takes a whole number, not \"1x\""},
           Case{{"--dt", "0"}, "--dt takes a frame time in seconds above 0 and at most 1, not \"0\""},
           Case{{"--dt", "nan"}, "--dt takes a frame time in seconds above 0 and at most 1, not \"nan\""},
+          Case{{"--scene", "--headless"}, "--scene needs a value"},
+          Case{{"--input", "--frames", "5"}, "--input needs a value"},
           Case{{"--screenshot", "a.png"}, "--screenshot needs --frames"}}) {
         Options o;
         std::string err;
