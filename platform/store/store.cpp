@@ -90,9 +90,10 @@ struct KeyValueStore::Impl {
     }
 
     void take(LoadedEntries& loaded) {
-        for (auto& line : loaded.unreadable) {
-            Console::error("Store file " + inQuotes(path) + ": " + line + " cannot be read and is ignored");
-        }
+        const char* fate = loaded.unreadableMoved ? " cannot be read; moved to the table unreadable_entries"
+                                                  : " cannot be read and is ignored";
+        for (auto& line : loaded.unreadable)
+            Console::error("Store file " + inQuotes(path) + ": " + line + fate);
         for (auto& entry : loaded.entries) {
             std::string key = entry.key;
             entries.insert_or_assign(std::move(key), std::move(entry));
