@@ -21,6 +21,7 @@ const char* usageText() {
            "  --inspect PATH      print an object's components and fields after the run\n"
            "  --dump-store        print every store entry after the run\n"
            "  --log FILE          also write console lines to FILE\n"
+           "  --write-journal FILE  append each store write to FILE once committed\n"
            "  --help              this text\n";
 }
 
@@ -92,6 +93,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(o.log)) return false;
         } else if (a == "--inspect") {
             if (!value(o.inspect)) return false;
+        } else if (a == "--write-journal") {
+            if (!value(o.writeJournal)) return false;
         } else {
             error = "unknown flag \"" + a + "\"";
             return false;

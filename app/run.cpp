@@ -80,6 +80,10 @@ int run(const Options& options) {
         Console::error("another instance of the game is running on \"" + platform::dataDirectory() + "\"");
         return kExitAlreadyRunning;
     }
+    if (!store.journalWritesTo(options.writeJournal)) {
+        Console::error("--write-journal: cannot open \"" + options.writeJournal + "\"");
+        return kExitBadFlags;
+    }
 
     // A window unless asked otherwise or there is no display to open one on.
     bool windowed = !options.headless;

@@ -220,6 +220,10 @@ bool mergeSettingsText(Settings& settings, std::string_view text, const std::str
     return merge(settings, text, file, Merge::WholeOrNothing);
 }
 
+bool mergeLocalSettingsText(Settings& settings, std::string_view text, const std::string& file) {
+    return merge(settings, text, file, Merge::KeyByKey);
+}
+
 bool loadSettings(Settings& settings, const std::string& assetDir, const std::string& dataDir) {
     setDefaultSettings(settings);
     std::string text, why;
@@ -236,7 +240,7 @@ bool loadSettings(Settings& settings, const std::string& assetDir, const std::st
         Console::error(local + ": -: -: " + why);
         return true;
     }
-    merge(settings, text, local, Merge::KeyByKey); // a broken override is reported; the game's values stay
+    mergeLocalSettingsText(settings, text, local); // a broken override is reported; the game's values stay
     return true;
 }
 

@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <regex>
 #include <sqlite3.h>
+#include <sstream>
 
 using namespace platform;
 using namespace store_test;
@@ -294,6 +296,35 @@ TEST_F(StoreFiles, TheCommandLineToolReadsTheTable) {
     EXPECT_EQ(runProgram("/usr/bin/sqlite3", {db(), "select * from entries order by key"}).out, expected);
     store.close();
     EXPECT_EQ(runProgram("/usr/bin/sqlite3", {db(), "select * from entries order by key"}).out, expected);
+}
+
+} // namespace
+
+namespace {
+
+// The crash trials' journal: each write is announced, then confirmed once committed.
+TEST_F(StoreFiles, TheWriteJournalConfirmsEachCommittedWrite) {
+    const std::string journal = db() + ".journal";
+    KeyValueStore store;
+    ASSERT_EQ(store.open(db()), StoreOpenResult::Opened);
+    ASSERT_TRUE(store.journalWritesTo(journal));
+    store.setInt("a\tb", 3);
+    store.setFloat("f", 0.1f);
+    store.setString("s", "x\ny");
+    store.remove("f");
+    store.remove("absent"); // nothing written, nothing journaled
+    store.removeAll();
+    store.close();
+    store.setInt("memory", 1); // not in the file: not journaled
+    std::ifstream in(journal);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "begin\ta\\tb\tint\t3\nend\n"
+                          "begin\tf\tfloat\t0.1\nend\n"
+                          "begin\ts\tstring\tx\\ny\nend\n"
+                          "begin\tf\tremoved\t\nend\n"
+                          "begin\t\tremovedAll\t\nend\n");
+    EXPECT_FALSE(store.journalWritesTo(db() + "/no/such/folder/j"));
 }
 
 } // namespace
