@@ -1,7 +1,9 @@
 #include "app/run.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -81,7 +83,9 @@ int run(const Options& options) {
         return kExitAlreadyRunning;
     }
     if (!store.journalWritesTo(options.writeJournal)) {
-        Console::error("--write-journal: cannot open \"" + options.writeJournal + "\"");
+        // errno still holds why the journal's open failed.
+        Console::error("--write-journal: cannot open \"" + options.writeJournal +
+                       "\": " + std::strerror(errno));
         return kExitBadFlags;
     }
 

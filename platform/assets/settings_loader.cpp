@@ -75,7 +75,9 @@ std::string vector3(const SettingValue& v) {
 std::string layerPairs(const SettingValue& v) {
     for (std::size_t i = 0; i < v.list.size(); ++i) {
         const SettingValue& p = v.list[i];
-        std::string where = "[" + std::to_string(i) + "]: ";
+        std::string where = "[";
+        where += std::to_string(i);
+        where += "]: ";
         if (p.kind != Kind::List || p.list.size() != 2 || p.list[0].kind != Kind::String ||
             p.list[1].kind != Kind::String)
             return where + "expected [layerA, layerB]";

@@ -167,6 +167,11 @@ TEST_F(BadInput, FlagsAndFilesThatAreNoInputStopTheRun) {
              return std::vector<std::string>{"--scene", "/dev/zero"};
          },
          3, "/dev/zero: -: -: is not a regular file"},
+        {"--write-journal in a folder that does not exist",
+         [](const BadInput& t) {
+             return std::vector<std::string>{"--write-journal", t.data() + "/none/journal"};
+         },
+         2, "--write-journal: cannot open \"{dir}/none/journal\": No such file or directory"},
         {"an empty scene file",
          [](const BadInput& t) {
              t.write(t.data() + "/empty.json", "");

@@ -243,8 +243,10 @@ TEST_F(StoreFiles, RowsEditedIntoAnotherShapeAreMovedAsideOnceAndKept) {
         sqlite3_prepare_v2(db3, sql, -1, &q, nullptr);
         while (sqlite3_step(q) == SQLITE_ROW) {
             std::string row;
-            for (int c = 0; c < sqlite3_column_count(q); ++c)
-                row += (c ? "|" : "") + std::string(reinterpret_cast<const char*>(sqlite3_column_text(q, c)));
+            for (int c = 0; c < sqlite3_column_count(q); ++c) {
+                if (c) row += '|';
+                row += reinterpret_cast<const char*>(sqlite3_column_text(q, c));
+            }
             out.push_back(row);
         }
         sqlite3_finalize(q);
