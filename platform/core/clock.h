@@ -1,10 +1,12 @@
 #pragma once
 // The World's clocks. Game time is scaled and clamped; real time is not.
 // Inside a fixed step, time() is the fixed-step clock and deltaTime() the step.
-#include <cmath>
 #include <cstdint>
 
 namespace platform {
+
+// Times are compared with a little slack so that 15 frames of 1/60 s count as 0.25 s.
+inline constexpr double kTimeSlack = 1e-6;
 
 class Clock {
 public:
@@ -30,22 +32,17 @@ public:
     // The most fixed steps one frame runs. Owed time beyond them is dropped, so
     // a very slow frame or a very short step cannot stall the game.
     static constexpr int kMaxFixedStepsPerFrame = 32;
-    // Moves the fixed-step clock on to the next step this frame owes and says
-    // whether there is one; `stepsRun` counts the steps the frame ran so far.
-    // At the cap it drops the whole steps still owed and answers false.
-    bool advanceToOwedFixedStep(int stepsRun, double slack) {
-        const double step = fixedDeltaTime_;
-        if (fixedTime_ + step > time_ + slack) return false;
-        if (stepsRun >= kMaxFixedStepsPerFrame) {
-            fixedTime_ += std::floor((time_ + slack - fixedTime_) / step) * step;
-            return false;
-        }
-        fixedTime_ += fixedDeltaTime_;
-        return true;
-    }
 
 private:
-    friend class World;
+    friend class WorldAccess;
+    // Starts a frame with this much real time elapsed: scaled, clamped game time advances.
+    void beginFrame(float realDelta);
+    // Moves the fixed-step clock on by one step when game time has reached it;
+    // false when no step is owed. `stepsRun` counts the steps this frame ran so
+    // far: at the cap the whole steps still owed are dropped and it answers false.
+    bool takeOwedFixedStep(int stepsRun);
+    void setInFixedStep(bool inFixedStep) { inFixedStep_ = inFixedStep; }
+
     double time_ = 0;
     double fixedTime_ = 0;
     double realtime_ = 0;
