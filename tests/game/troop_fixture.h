@@ -15,6 +15,32 @@
 
 namespace game::testing {
 
+// A troop as the Troop template makes it, under `parent` when given.
+inline platform::Object* makeTestTroop(platform::World& w, platform::Transform* parent) {
+    platform::World::ConstructionScope scope(w);
+    platform::Object* o = w.createObject("Troop", parent);
+    o->setLayer(platform::layerFromName("playertroop"));
+    auto* body = o->addComponent<platform::Rigidbody>();
+    body->mass = 1;
+    body->drag = 1;
+    body->setFreezeRotation(true);
+    auto* capsule = o->addComponent<platform::CapsuleCollider>();
+    capsule->radius = 0.3f;
+    capsule->height = 1.2f;
+    capsule->center = {0, 0.6f, 0};
+    auto* animator = o->addComponent<platform::Animator>();
+    animator->controllerName = "troop";
+    auto* troop = o->addComponent<troopCtrl>();
+    troop->anim = animator;
+    for (const char* tool : {"Axe", "Hammer", "Sword"}) w.createObject(tool, &o->transform());
+    troop->toolcut = &o->transform().find("Axe")->object();
+    troop->toolbuild = &o->transform().find("Hammer")->object();
+    troop->toolfight = &o->transform().find("Sword")->object();
+    troop->toolcut->setActive(false);
+    troop->toolbuild->setActive(false);
+    return o;
+}
+
 class TroopWorld : public PlayerWorld {
 protected:
     void SetUp() override {
@@ -22,38 +48,14 @@ protected:
         registerPlayerComponents(); // the chopping and building state behaviours
         platform::AnimatorControllers::clear();
         platform::AnimatorControllers::loadDirectory(std::string(CLANWOOD_ASSET_DIR) + "/animators");
-        platform::Resources::registerBuilder(
-            "troop", [](platform::World& w, platform::Transform* parent) { return makeTroop(w, parent); });
+        platform::Resources::registerBuilder("troop", [](platform::World& w, platform::Transform* parent) {
+            return makeTestTroop(w, parent);
+        });
         platform::World::ConstructionScope scope(world);
         platform::Object* ground = world.createObject("Ground");
         ground->setLayer(platform::layerFromName("ground"));
         ground->transform().setPosition({0, -0.5f, 0});
         ground->addComponent<platform::BoxCollider>()->size = {200, 1, 200};
-    }
-
-    static platform::Object* makeTroop(platform::World& w, platform::Transform* parent) {
-        platform::World::ConstructionScope scope(w);
-        platform::Object* o = w.createObject("Troop", parent);
-        o->setLayer(platform::layerFromName("playertroop"));
-        auto* body = o->addComponent<platform::Rigidbody>();
-        body->mass = 1;
-        body->drag = 1;
-        body->setFreezeRotation(true);
-        auto* capsule = o->addComponent<platform::CapsuleCollider>();
-        capsule->radius = 0.3f;
-        capsule->height = 1.2f;
-        capsule->center = {0, 0.6f, 0};
-        auto* animator = o->addComponent<platform::Animator>();
-        animator->controllerName = "troop";
-        auto* troop = o->addComponent<troopCtrl>();
-        troop->anim = animator;
-        for (const char* tool : {"Axe", "Hammer", "Sword"}) w.createObject(tool, &o->transform());
-        troop->toolcut = o->transform().find("Axe") ? &o->transform().find("Axe")->object() : nullptr;
-        troop->toolbuild = &o->transform().find("Hammer")->object();
-        troop->toolfight = &o->transform().find("Sword")->object();
-        troop->toolcut->setActive(false);
-        troop->toolbuild->setActive(false);
-        return o;
     }
 
     // A troop at `at` that follows the player (unless `parked`).
@@ -64,7 +66,7 @@ protected:
         return t;
     }
 
-    // A point with a trigger volume and a solid trunk, holding `stock`.
+    // A point with a trigger volume and a first child (the part that shakes), holding `stock`.
     ResourcePoint* placePoint(platform::Vec3 at, bool food = false, float stock = 100) {
         platform::World::ConstructionScope scope(world);
         platform::Object* o = world.createObject(food ? "Bush" : "Tree");
