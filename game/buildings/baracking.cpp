@@ -124,10 +124,10 @@ void Baracking::OnStart() {
     }
     if (!checktrooptemplate(trooptemplate, object(), "trooptemplate")) trooptemplate = {};
     if (unlocked) {
-        if (!upgradepath.empty()) {
-            const int level = std::min(currentupgradeindex(), int(upgradepath.size()) - 1);
-            troopcap = upgradepath[std::size_t(std::max(level, 0))].TroopCap;
-        }
+        // The cap of the last level bought: buying level i gives its TroopCap at
+        // once, so a restart gives the same (none bought keeps the scene's value).
+        const int bought = std::min(currentupgradeindex(), int(upgradepath.size()));
+        if (bought > 0) troopcap = upgradepath[std::size_t(bought - 1)].TroopCap;
         // The stored army comes back around the player; the count stays as it is.
         for (int i = 0, n = troopnum(); i < n; ++i) newTroopGen(true);
     }

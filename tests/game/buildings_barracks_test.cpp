@@ -148,6 +148,7 @@ TEST_F(BarracksTest, WithOneHundredTwentyFoodTwoTroopsAndThenTheButtonIsOff) {
 
 TEST_F(BarracksTest, PurchasesIgnoreTheTroopCapButTheOKeyStopsAtIt) {
     setFood(1000);
+    store().setInt("BUILDING_UPGRADE_INDEX_4", 1);
     loadBarracks(0, [](Baracking& b) { b.upgradepath = {{3, 10, 100, "three"}}; });
     EXPECT_EQ(barracks->troopcap, 3);
     enterPanel();
@@ -286,7 +287,7 @@ TEST_F(BarracksTest, AResetPutsTheCountAtZeroAndThePriceAtFifty) {
 
 TEST_F(BarracksTest, TheUpgradePathOpensThePurchasePanelUntilItsLastLevel) {
     loadBarracks();
-    EXPECT_EQ(barracks->troopcap, 5) << "level 0 of the path";
+    EXPECT_EQ(barracks->troopcap, 15) << "no level bought: the scene's cap";
     setWood(1000);
     for (int level = 0; level < 3; ++level) {
         barracks->generateupgrade();
@@ -303,7 +304,13 @@ TEST_F(BarracksTest, TheUpgradePathOpensThePurchasePanelUntilItsLastLevel) {
     barracks->generateupgrade();
     EXPECT_FALSE(purchase->object().activeSelf()) << "nothing opens past the last level";
     loadBarracks();
-    EXPECT_EQ(barracks->troopcap, 20) << "a stored index past the path takes its last level";
+    EXPECT_EQ(barracks->troopcap, 20) << "a restart keeps the cap of the last level bought";
+    store().setInt(barracks->upgradeindexkey(), 1);
+    loadBarracks();
+    EXPECT_EQ(barracks->troopcap, 5);
+    store().setInt(barracks->upgradeindexkey(), 7);
+    loadBarracks();
+    EXPECT_EQ(barracks->troopcap, 20) << "an index past the path takes its last level";
 }
 
 TEST_F(BarracksTest, StandingPlacesTakeWhatFitsAndNameTheBarracksOtherwise) {
