@@ -191,6 +191,7 @@ void PLayerMoveCtrl::onDestroy() {
 void PLayerMoveCtrl::start() {
     // 1. The pools' reset step (store writes only).
     resetvariables.add(
+        *this,
         [this] {
             setwoodpool(0);
             setgoldpool(0);
@@ -230,7 +231,7 @@ void PLayerMoveCtrl::start() {
             for (auto& t : Baracking::instance->troops)
                 if (t) t->endcollecting();
     });
-    OnStop.add([this] {
+    OnStop.add(*this, [this] {
         if (Baracking::instance)
             Baracking::instance->disributeresources(nearbyresources(resourcesearchradius));
     });
