@@ -111,15 +111,11 @@ float Baracking::singletroopcost() const {
 
 void Baracking::OnStart() {
     instance = this;
-    PLayerMoveCtrl* player = PLayerMoveCtrl::instance.get();
-    if (player) {
-        Ref<Baracking> self(this);
-        player->resetvariables.add([self] {
-            if (Baracking* b = self.get()) {
-                b->setcurrentupgradeindex(0);
-                b->settroopnum(0);
-                b->setinitialbonus(0);
-            }
+    if (PLayerMoveCtrl* player = PLayerMoveCtrl::instance.get()) {
+        player->resetvariables.add(*this, [this] {
+            setcurrentupgradeindex(0);
+            settroopnum(0);
+            setinitialbonus(0);
         });
     }
     if (!checktrooptemplate(trooptemplate, object(), "trooptemplate")) trooptemplate = {};
