@@ -63,20 +63,24 @@ TEST(Session, ScriptedFirstSessionSurvivesARestartOfTheProcess) {
 TEST(Session, AnArmyBoughtInOneProcessWorksInTheNext) {
     auto dir = std::filesystem::temp_directory_path() / "clanwood_session_army";
     std::filesystem::remove_all(dir);
-    std::string common =
-        "--data-dir " + dir.string() + " --scene " + CLANWOOD_ASSET_DIR + "/scenes/game.json";
+    const std::vector<std::string> common{"--data-dir", dir.string(), "--scene",
+                                          std::string(CLANWOOD_ASSET_DIR) + "/scenes/game.json"};
+    auto with = [&](std::vector<std::string> more) {
+        more.insert(more.begin(), common.begin(), common.end());
+        return more;
+    };
 
-    RunResult first = runGame(common + " --input " + CLANWOOD_FIXTURE_DIR + "/game/army_session.jsonl" +
-                              " --frames 8200 --dump-store");
-    ASSERT_EQ(first.exitCode, 0) << first.out;
+    GameRun first = runGame(with({"--input", std::string(CLANWOOD_FIXTURE_DIR) + "/game/army_session.jsonl",
+                                  "--frames", "8200", "--dump-store"}));
+    ASSERT_EQ(first.exitCode, 0) << first.err;
     auto bought = storeValues(first.out);
     EXPECT_EQ(bought["REMAINING_WOODCOST_OF_BUILDING_5"], "0"); // the barracks is built
     EXPECT_EQ(bought["NUM_TROOPS"], "3");
     EXPECT_EQ(bought["INIT_BONUS_TROOPS"], "3");
 
-    RunResult second = runGame(common + " --input " + CLANWOOD_FIXTURE_DIR + "/game/army_restart.jsonl" +
-                               " --frames 400 --dump-store --inspect Army/Barracks");
-    ASSERT_EQ(second.exitCode, 0) << second.out;
+    GameRun second = runGame(with({"--input", std::string(CLANWOOD_FIXTURE_DIR) + "/game/army_restart.jsonl",
+                                   "--frames", "400", "--dump-store", "--inspect", "Army/Barracks"}));
+    ASSERT_EQ(second.exitCode, 0) << second.err;
     auto after = storeValues(second.out);
     EXPECT_EQ(after["NUM_TROOPS"], "1");
     EXPECT_EQ(after["REMAINING_PEOPLECOST_OF_BUILDING_2"], "0");
