@@ -6,11 +6,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "tests/support/run_game.h"
+#include "game_process.h"
 #include "tests/support/service_events.h"
 
 namespace {
@@ -41,10 +40,10 @@ TEST(AdsSession, TheTestButtonsLoadShowAndRewardAndTheEventLogTellsIt) {
         "interstitial": { "loadSeconds": 0, "adSeconds": 1 },
         "rewarded": { "loadSeconds": 0, "adSeconds": 2, "fillSequence": [false, false, false, true] } } }
     })";
-    auto run = test_support::runGame("--data-dir " + dir.string() + " --input " + CLANWOOD_FIXTURE_DIR +
-                                     "/game/ads_debug_buttons.jsonl --frames 1500 --log " +
-                                     (dir / "console.txt").string());
-    ASSERT_EQ(run.exitCode, 0);
+    auto run = test_support::runGame({"--headless", "--seed", "7", "--data-dir", dir.string(), "--input",
+                                      std::string(CLANWOOD_FIXTURE_DIR) + "/game/ads_debug_buttons.jsonl",
+                                      "--frames", "1500"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
 
     std::vector<ServiceEventRow> rows;
     for (auto& r : test_support::readServiceEvents((dir / "services.db").string()))
@@ -93,12 +92,9 @@ TEST(AdsSession, TheTestButtonsLoadShowAndRewardAndTheEventLogTellsIt) {
     EXPECT_EQ(banner, (std::vector<std::string>{"createBanner", "setBannerBackgroundColor", "hideBanner",
                                                 "showBanner", "hideBanner"}));
 
-    std::ifstream log(dir / "console.txt");
-    std::string console((std::istreambuf_iterator<char>(log)), {});
-    EXPECT_NE(console.find("<color=#9a8ffd>RV completed with success result: True</color>"),
-              std::string::npos)
-        << console;
-    EXPECT_EQ(console.find("error"), std::string::npos) << console;
+    EXPECT_NE(run.err.find("<color=#9a8ffd>RV completed with success result: True</color>"), std::string::npos)
+        << run.err;
+    EXPECT_TRUE(run.errorLines().empty()) << run.err;
 }
 
 } // namespace
