@@ -9,9 +9,10 @@
 #include "game/buildings/upgradecenter.h"
 #include "game/combat/enemymanager.h"
 #include "game/combat/troopctrl.h"
+#include "game/common/input.h"
+#include "game/common/interface.h"
 #include "game/player/camcontroller.h"
 #include "game/player/normalisedtimecallback.h"
-#include "game/player/uihelpers.h"
 #include "platform/animation/animator.h"
 #include "platform/core/console.h"
 #include "platform/core/format.h"
@@ -94,7 +95,7 @@ void PLayerMoveCtrl::setfoodpool(float value) {
 void PLayerMoveCtrl::addToPool(std::string_view key, float addamount, Ref<Label> label) {
     float pool = readPool(key) + addamount;
     writePool(key, pool);
-    if (label) setLabelText(label.get(), formatF0(std::ceil(pool)));
+    if (label) ui::setText(label.get(), formatF0(std::ceil(pool)));
     startRoutine(ShakeScoreText(label));
 }
 
@@ -132,7 +133,7 @@ float PLayerMoveCtrl::draingold(float drainamount) {
         setgoldpool(0);
         taken = g;
     }
-    if (gold) setLabelText(gold.get(), std::to_string(truncateToInt(goldpool())));
+    if (gold) ui::setText(gold.get(), std::to_string(truncateToInt(goldpool())));
     return taken;
 }
 
@@ -151,11 +152,11 @@ Routine PLayerMoveCtrl::ShakeScoreText(Ref<Label> comboScoreboard) {
         Label* label = comboScoreboard.get();
         if (!label) co_return;
         if (t >= length) {
-            setAnchoredY(label->object(), 0);
+            ui::setAnchoredY(label->object(), 0);
             co_return;
         }
         float s = t / length;
-        setAnchoredY(label->object(), (1 - s) * s * 4 * height);
+        ui::setAnchoredY(label->object(), (1 - s) * s * 4 * height);
         t += Time::unscaledDeltaTime();
         co_await nextFrame();
     }
