@@ -9,6 +9,7 @@
 #include "game/buildings/upgradecenter.h"
 #include "game/combat/enemymanager.h"
 #include "game/combat/troopctrl.h"
+#include "game/combat/trooptemplate.h"
 #include "game/common/input.h"
 #include "game/common/interface.h"
 #include "game/player/camcontroller.h"
@@ -32,9 +33,6 @@ using namespace platform;
 Ref<PLayerMoveCtrl> PLayerMoveCtrl::instance;
 
 namespace {
-// The strike of the chop and build swings, as a share of the cycle.
-constexpr float kStrikeTime = 3.0f / 7.0f;
-
 float readPool(std::string_view key) {
     return KeyValueStore::current().getFloat(key, 0);
 }
@@ -238,6 +236,9 @@ void PLayerMoveCtrl::start() {
         if (Baracking::instance)
             Baracking::instance->disributeresources(nearbyresources(resourcesearchradius));
     });
+
+    // A template that cannot make a troop is refused once, here, not at every key press.
+    if (!checktrooptemplate(trooptemplate, object(), "trooptemplate")) trooptemplate = {};
 }
 
 void PLayerMoveCtrl::animationstep() {
