@@ -84,10 +84,7 @@ void Buildable::onTriggerEnter(platform::Collider& other) {
         functionalityEnter();
         return;
     }
-    if (auto* player = PLayerMoveCtrl::instance.get()) player->startbuilding();
-    if (auto* barracks = Baracking::instance.get())
-        for (auto& troop : barracks->troops)
-            if (auto* t = troop.get()) t->startbuilding(&transform());
+    startBuildingWithArmy(transform());
 }
 
 void Buildable::onTriggerStay(platform::Collider& other) {
@@ -112,10 +109,7 @@ void Buildable::onTriggerExit(platform::Collider& other) {
         functionalityExit();
         return;
     }
-    if (auto* player = PLayerMoveCtrl::instance.get()) player->stopbuilding();
-    if (auto* barracks = Baracking::instance.get())
-        for (auto& troop : barracks->troops)
-            if (auto* t = troop.get()) t->stopbuilding();
+    stopBuildingWithArmy();
 }
 
 void Buildable::tryunlocking(float amount, bool saveppl) {
@@ -155,10 +149,7 @@ void Buildable::mancost(bool atstart) {
 
 void Buildable::unlock() {
     unlocked = true;
-    if (auto* player = PLayerMoveCtrl::instance.get()) player->stopbuilding();
-    if (auto* barracks = Baracking::instance.get())
-        for (auto& troop : barracks->troops)
-            if (auto* t = troop.get()) t->stopbuilding();
+    stopBuildingWithArmy();
     for (auto& o : tobedisabled) ui::setActive(o, false);
     for (auto& o : tobeenabled) ui::setActive(o, true);
     for (auto& o : buildparts) ui::setActive(o, true);

@@ -1,5 +1,6 @@
 #include "game/common/interface.h"
 
+#include "game/player/action.h"
 #include "platform/animation/animator.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
@@ -36,10 +37,7 @@ void addClickHandler(const Ref<Button>& button, std::function<void()> handler) {
 }
 
 void addClickHandler(const Ref<Button>& button, const Component& owner, std::function<void()> handler) {
-    Ref<Component> alive(const_cast<Component*>(&owner));
-    addClickHandler(button, [alive, run = std::move(handler)] {
-        if (alive) run();
-    });
+    addClickHandler(button, whileAlive(owner, std::move(handler)));
 }
 
 void clearClickHandlers(const Ref<Button>& button) {

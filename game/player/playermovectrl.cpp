@@ -114,10 +114,7 @@ float PLayerMoveCtrl::drainwood(float drainamount) {
     }
     float w = woodpool();
     woodResourceCtrl(-w);
-    stopbuilding();
-    if (Baracking::instance)
-        for (auto& t : Baracking::instance->troops)
-            if (t) t->stopbuilding();
+    stopBuildingWithArmy();
     return w;
 }
 
@@ -296,7 +293,8 @@ void PLayerMoveCtrl::enemydefeated(EnemyManager* enmlnd) {
     if (!enemylands.empty()) return;
     resetvariables();
     if (CombatPanelCTRL::instance)
-        CombatPanelCTRL::instance->generatefunctionality("YOU WIN", "", "NEXT", [this] { resetgame(); });
+        CombatPanelCTRL::instance->generatefunctionality("YOU WIN", "", "NEXT",
+                                                         whileAlive(*this, [this] { resetgame(); }));
 }
 
 void PLayerMoveCtrl::resetgame() {
