@@ -22,6 +22,7 @@ struct Options {
     std::string log;
     std::string inspect; // object path to print after the run
     bool dumpStore = false;
+    bool newGame = false; // move the saved game aside (after asking) and start anew
     bool help = false;
 };
 

@@ -25,8 +25,8 @@ bool Frustum::intersectsSphere(Vec3 centre, float radius) const {
 }
 
 BoundingSphere unitShapeBounds(const Mat4& model) {
-    float longest = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
-                              glm::length(Vec3(model[2]))});
+    float longest =
+        std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
     // The unit cube's corner is sqrt(3)/2 from its centre; every unit shape fits inside it.
     return {Vec3(model[3]), 0.8661f * longest};
 }

@@ -161,7 +161,8 @@ void Renderer::drawWorld() {
                                   Color{0, 0, 0, b.strength}));
     const int clearStart = int(data.size());
     std::sort(clear.begin(), clear.end(), [&](const ShapeInstance* a, const ShapeInstance* b) {
-        return glm::distance(Vec3(a->model[3]), view_.position) > glm::distance(Vec3(b->model[3]), view_.position);
+        return glm::distance(Vec3(a->model[3]), view_.position) >
+               glm::distance(Vec3(b->model[3]), view_.position);
     });
     for (const ShapeInstance* s : clear) data.push_back(instanceOf(s->model, s->color));
     gpu_->instances.fill(data);
@@ -183,7 +184,8 @@ void Renderer::drawWorld() {
     GLuint shape = gpu_->shapeProgram;
     glUseProgram(shape);
     const Vec3 toLight = glm::normalize(look.light.toLight);
-    glUniformMatrix4fv(glGetUniformLocation(shape, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(glGetUniformLocation(shape, "uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
     glUniform3fv(glGetUniformLocation(shape, "uToLight"), 1, glm::value_ptr(toLight));
     glUniform1f(glGetUniformLocation(shape, "uAmbient"), look.light.ambient);
     glUniform3fv(glGetUniformLocation(shape, "uCamera"), 1, glm::value_ptr(view_.position));

@@ -9,9 +9,9 @@
 namespace platform {
 
 // The instance attributes every world program shares.
-#define INSTANCE_INPUTS                                                                            \
-    "layout(location = 2) in mat4 iModel;\n"                                                       \
-    "layout(location = 6) in mat3 iNormalMatrix;\n"                                                \
+#define INSTANCE_INPUTS                                                                                      \
+    "layout(location = 2) in mat4 iModel;\n"                                                                 \
+    "layout(location = 6) in mat3 iNormalMatrix;\n"                                                          \
     "layout(location = 9) in vec4 iColor;\n"
 
 const char* const kShapeVertexShader = "#version 330 core\n"
@@ -117,7 +117,8 @@ GLuint compile(GLenum type, const char* source, bool& ok) {
 
 unsigned linkProgram(const char* vertexSource, const char* fragmentSource) {
     bool ok = true;
-    GLuint v = compile(GL_VERTEX_SHADER, vertexSource, ok), f = compile(GL_FRAGMENT_SHADER, fragmentSource, ok);
+    GLuint v = compile(GL_VERTEX_SHADER, vertexSource, ok),
+           f = compile(GL_FRAGMENT_SHADER, fragmentSource, ok);
     GLuint p = glCreateProgram();
     glAttachShader(p, v);
     glAttachShader(p, f);

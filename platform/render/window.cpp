@@ -266,6 +266,7 @@ WindowRunResult runWindow(World& world, const WindowOptions& options) {
             renderer.setPointerLook(router.look());
             world.runFrame(delta); // draws the world and queues the interface at its render step
             if (Input::getKeyDown(Key::F1)) overlay.visible = !overlay.visible;
+            if (Input::getKeyDown(Key::Escape)) quit = true; // progress is already saved
             overlay.draw(world, real);
 
             ImGui::Render();
