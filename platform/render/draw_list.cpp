@@ -6,6 +6,7 @@
 #include "platform/core/world.h"
 #include "platform/render/animator_pose.h"
 #include "platform/render/character_pose.h"
+#include "platform/render/pop_in.h"
 
 namespace platform {
 
@@ -28,14 +29,33 @@ struct Footprint {
 
 class Gatherer {
 public:
-    Gatherer(const Frustum& frustum, DrawList& out) : frustum_(frustum), out_(out) {}
+    Gatherer(const Frustum& frustum, double now, DrawList& out) : frustum_(frustum), now_(now), out_(out) {}
 
-    void object(Object& o, int root, Footprint& footprint) {
+    // `popped` scales what a popping ancestor holds about that ancestor.
+    void object(Object& o, int root, Footprint& footprint, const Mat4* popped) {
         if (!o.activeInHierarchy()) return;
         const auto& components = o.components();
         bool posed = false;
         CharacterPose pose;
         Mat4 toWorld(1);
+        Mat4 pop(1);
+        for (const auto& c : components) {
+            auto* p = dynamic_cast<PopIn*>(c.get());
+            if (!p || !p->isActiveAndEnabled()) continue;
+            float t = p->age(now_);
+            if (t < 0) continue;
+            Vec3 base = o.transform().position();
+            float k = popInScale(t, p->duration);
+            pop = glm::translate(Mat4(1), base) * glm::scale(Mat4(1), Vec3(k)) * glm::translate(Mat4(1), -base);
+            if (popped) pop = *popped * pop;
+            popped = &pop;
+            for (const BurstPiece& b : burstPieces(t, p->burstDuration, p->burstPieces)) {
+                Mat4 m = glm::translate(Mat4(1), base + b.offset) *
+                         glm::mat4_cast(glm::angleAxis(8 * t + b.offset.x, glm::normalize(Vec3(1, 2, 0.5f)))) *
+                         glm::scale(Mat4(1), Vec3(b.size));
+                out_.shapes.push_back({m, b.color, ShapeKind::Box, root});
+            }
+        }
         for (const auto& c : components) {
             auto* s = dynamic_cast<Shape*>(c.get());
             if (!s || !s->isActiveAndEnabled()) continue;
@@ -44,6 +64,7 @@ public:
                 float t = 0;
                 if (animatorPoseFor(o, kind, t)) pose = characterPose(kind, t);
                 toWorld = o.transform().localToWorld();
+                if (popped) toWorld = *popped * toWorld;
                 posed = true;
             }
             Mat4 model = toWorld * posedShapeMatrix(*s, pose);
@@ -55,11 +76,12 @@ public:
             }
             out_.shapes.push_back({model, s->color, s->kind, root});
         }
-        for (Transform* c : o.transform().children()) object(c->object(), root, footprint);
+        for (Transform* c : o.transform().children()) object(c->object(), root, footprint, popped);
     }
 
 private:
     const Frustum& frustum_;
+    double now_;
     DrawList& out_;
 };
 
@@ -69,11 +91,11 @@ void gatherDrawList(World& world, const Frustum& frustum, const ShadowLook& shad
     out.shapes.clear();
     out.blobs.clear();
     out.culled = 0;
-    Gatherer gather(frustum, out);
+    Gatherer gather(frustum, world.clock().time(), out);
     const auto& roots = world.roots();
     for (int i = 0; i < int(roots.size()); ++i) {
         Footprint f;
-        gather.object(*roots[i], i, f);
+        gather.object(*roots[i], i, f, nullptr);
         if (f.empty()) continue;
         Vec2 half = 0.5f * (f.max - f.min);
         if (std::max(half.x, half.y) * 2 > shadows.largest) continue;
