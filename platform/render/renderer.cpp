@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -29,6 +30,8 @@ const Color kGroundColor{0.49f, 0.733f, 0.322f, 1}; // the game scene's grass
 // own ground at that height covers it without the two fighting.
 constexpr float kGroundBelow = 0.02f;
 constexpr float kHidingAlpha = 0.3f;
+// Shapes wider than this are floors (drawn after what stands on them).
+constexpr float kFloorRadius = 40;
 
 struct Look {
     Lighting light;
@@ -132,28 +135,50 @@ void Renderer::drawWorld() {
             focus.push_back({roots[i]->transform().position() + Vec3(0, 1, 0), i});
     fadeShapesHiding(list_, view_.position, focus, kHidingAlpha);
 
-    // One buffer of instances: opaque shapes grouped by kind (the ground first
-    // among the planes), then blob shadows, then see-through shapes far to near.
+    // One buffer of instances: opaque shapes in runs of one kind (the ground
+    // after the floors it lies under), then blob shadows, then see-through
+    // shapes far to near.
     std::vector<InstanceData> data;
     data.reserve(list_.shapes.size() + list_.blobs.size() + 1);
-    std::array<int, kKinds + 1> kindStart{};
-    std::vector<const ShapeInstance*> opaque, clear;
-    for (const ShapeInstance& s : list_.shapes) (s.color.a >= 1 ? opaque : clear).push_back(&s);
-    std::stable_sort(opaque.begin(), opaque.end(),
-                     [](const ShapeInstance* a, const ShapeInstance* b) { return a->kind < b->kind; });
-    std::size_t next = 0;
-    for (int k = 0; k < kKinds; ++k) {
-        kindStart[k] = int(data.size());
-        if (k == int(ShapeKind::Plane) && look.ground)
-            data.push_back(
-                instanceOf(glm::translate(Mat4(1), Vec3(view_.position.x, look.groundHeight - kGroundBelow,
-                                                        view_.position.z)) *
-                               glm::scale(Mat4(1), Vec3(look.groundSize, 1, look.groundSize)),
-                           kGroundColor));
-        for (; next < opaque.size() && int(opaque[next]->kind) == k; ++next)
-            data.push_back(instanceOf(opaque[next]->model, opaque[next]->color));
+    std::vector<const ShapeInstance*> clear;
+    // Opaque shapes by kind, near to far within a kind, and floors wider than
+    // any view last: what stands on them hides part of them, so fewer of their
+    // pixels are shaded.
+    struct Opaque {
+        bool floor;
+        int kind;
+        float distance;
+        const ShapeInstance* shape;
+    };
+    std::vector<Opaque> opaque;
+    opaque.reserve(list_.shapes.size());
+    for (const ShapeInstance& s : list_.shapes) {
+        if (s.color.a < 1) {
+            clear.push_back(&s);
+            continue;
+        }
+        opaque.push_back({unitShapeBounds(s.model).radius > kFloorRadius, int(s.kind),
+                          glm::distance(Vec3(s.model[3]), view_.position), &s});
     }
-    kindStart[kKinds] = int(data.size());
+    std::sort(opaque.begin(), opaque.end(), [](const Opaque& a, const Opaque& b) {
+        return std::tie(a.floor, a.kind, a.distance) < std::tie(b.floor, b.kind, b.distance);
+    });
+    // Runs of one kind share a draw; the renderer's ground goes after the floors it lies under.
+    struct Run {
+        int kind, first, count;
+    };
+    std::vector<Run> runs;
+    auto add = [&](int kind, const Mat4& model, Color color) {
+        if (runs.empty() || runs.back().kind != kind) runs.push_back({kind, int(data.size()), 0});
+        data.push_back(instanceOf(model, color));
+        ++runs.back().count;
+    };
+    for (const Opaque& o : opaque) add(o.kind, o.shape->model, o.shape->color);
+    if (look.ground)
+        add(int(ShapeKind::Plane),
+            glm::translate(Mat4(1), Vec3(view_.position.x, look.groundHeight - kGroundBelow, view_.position.z)) *
+                glm::scale(Mat4(1), Vec3(look.groundSize, 1, look.groundSize)),
+            kGroundColor);
     const int blobStart = int(data.size());
     for (const BlobShadow& b : list_.blobs)
         data.push_back(instanceOf(glm::translate(Mat4(1), b.centre + Vec3(0, 0.01f, 0)) *
@@ -166,20 +191,7 @@ void Renderer::drawWorld() {
     });
     for (const ShapeInstance* s : clear) data.push_back(instanceOf(s->model, s->color));
     gpu_->instances.fill(data);
-
-    // Sky behind everything.
     glDisable(GL_BLEND);
-    glDepthMask(GL_FALSE);
-    glUseProgram(gpu_->skyProgram);
-    Mat4 inverseViewProjection = glm::inverse(viewProjection);
-    glUniformMatrix4fv(glGetUniformLocation(gpu_->skyProgram, "uInverseViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(inverseViewProjection));
-    glUniform3fv(glGetUniformLocation(gpu_->skyProgram, "uHorizon"), 1, glm::value_ptr(kHorizon));
-    glUniform3fv(glGetUniformLocation(gpu_->skyProgram, "uZenith"), 1, glm::value_ptr(kZenith));
-    glBindVertexArray(gpu_->emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++drawCalls_;
-    glDepthMask(GL_TRUE);
 
     GLuint shape = gpu_->shapeProgram;
     glUseProgram(shape);
@@ -191,13 +203,24 @@ void Renderer::drawWorld() {
     glUniform3fv(glGetUniformLocation(shape, "uCamera"), 1, glm::value_ptr(view_.position));
     glUniform3fv(glGetUniformLocation(shape, "uHaze"), 1, glm::value_ptr(kHorizon));
     glUniform2f(glGetUniformLocation(shape, "uHazeRange"), look.haze.x, look.haze.y);
-    for (int k = 0; k < kKinds; ++k) {
-        int count = kindStart[k + 1] - kindStart[k];
-        if (count == 0) continue;
-        gpu_->instances.draw(gpu_->meshes[k], kindStart[k], count);
+    for (const Run& run : runs) {
+        gpu_->instances.draw(gpu_->meshes[run.kind], run.first, run.count);
         ++drawCalls_;
     }
     shapesDrawn_ = int(opaque.size());
+
+    // The sky where nothing opaque stands.
+    glDepthMask(GL_FALSE);
+    glUseProgram(gpu_->skyProgram);
+    Mat4 inverseViewProjection = glm::inverse(viewProjection);
+    glUniformMatrix4fv(glGetUniformLocation(gpu_->skyProgram, "uInverseViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(inverseViewProjection));
+    glUniform3fv(glGetUniformLocation(gpu_->skyProgram, "uHorizon"), 1, glm::value_ptr(kHorizon));
+    glUniform3fv(glGetUniformLocation(gpu_->skyProgram, "uZenith"), 1, glm::value_ptr(kZenith));
+    glBindVertexArray(gpu_->emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+    glDepthMask(GL_TRUE);
 
     // Shadows and see-through shapes blend over what is drawn, without
     // writing depth so they do not hide one another.

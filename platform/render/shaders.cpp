@@ -72,14 +72,15 @@ void main() {
     fragColor = vec4(0.05, 0.08, 0.12, a);
 })";
 
-// One triangle over the whole screen; each pixel's view ray picks the
-// gradient from the horizon up to the zenith.
+// One triangle over the whole screen at the far plane, drawn after the
+// opaque shapes so only the pixels nothing covers are shaded; each pixel's
+// view ray picks the gradient from the horizon up to the zenith.
 const char* const kSkyVertexShader = R"(#version 330 core
 out vec2 vClip;
 void main() {
     vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
     vClip = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
 })";
 
 const char* const kSkyFragmentShader = R"(#version 330 core
