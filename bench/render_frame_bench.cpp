@@ -60,7 +60,8 @@ bool measure(int copies, long frames, Figures& out) {
     WindowRunResult result = runWindow(world, options);
     if (!result.ok) return false;
     const Renderer& r = world.system<Renderer>();
-    out = {result.meanFrameSeconds * 1000, r.drawCalls(), r.shapesDrawn(), r.shapesCulled(), world.objectCount()};
+    out = {result.meanFrameSeconds * 1000, r.drawCalls(), r.shapesDrawn(), r.shapesCulled(),
+           world.objectCount()};
     return true;
 }
 
@@ -82,8 +83,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bench_render_frame: the %dx run failed\n", copies);
             return 1;
         }
-        std::printf("%-8s %8zu %10.2f %8.1f %10d %12d %12d\n", (std::to_string(copies) + "x").c_str(), f.objects,
-                    f.frameMs, 1000 / f.frameMs, f.drawCalls, f.shapesDrawn, f.shapesCulled);
+        std::printf("%-8s %8zu %10.2f %8.1f %10d %12d %12d\n", (std::to_string(copies) + "x").c_str(),
+                    f.objects, f.frameMs, 1000 / f.frameMs, f.drawCalls, f.shapesDrawn, f.shapesCulled);
     }
     return 0;
 }

@@ -46,13 +46,15 @@ public:
             if (t < 0) continue;
             Vec3 base = o.transform().position();
             float k = popInScale(t, p->duration);
-            pop = glm::translate(Mat4(1), base) * glm::scale(Mat4(1), Vec3(k)) * glm::translate(Mat4(1), -base);
+            pop =
+                glm::translate(Mat4(1), base) * glm::scale(Mat4(1), Vec3(k)) * glm::translate(Mat4(1), -base);
             if (popped) pop = *popped * pop;
             popped = &pop;
             for (const BurstPiece& b : burstPieces(t, p->burstDuration, p->burstPieces)) {
-                Mat4 m = glm::translate(Mat4(1), base + b.offset) *
-                         glm::mat4_cast(glm::angleAxis(8 * t + b.offset.x, glm::normalize(Vec3(1, 2, 0.5f)))) *
-                         glm::scale(Mat4(1), Vec3(b.size));
+                Mat4 m =
+                    glm::translate(Mat4(1), base + b.offset) *
+                    glm::mat4_cast(glm::angleAxis(8 * t + b.offset.x, glm::normalize(Vec3(1, 2, 0.5f)))) *
+                    glm::scale(Mat4(1), Vec3(b.size));
                 out_.shapes.push_back({m, b.color, ShapeKind::Box, root});
             }
         }

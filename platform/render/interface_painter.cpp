@@ -211,7 +211,8 @@ private:
         float size = std::min(h / unit.y, w / unit.x);
         ImVec2 centre = q.at(0.5f, 0.5f);
         ImVec2 extent(unit.x * size, unit.y * size);
-        draw_->AddText(fonts.icons, size, ImVec2(centre.x - extent.x / 2, centre.y - extent.y / 2), col, utf8);
+        draw_->AddText(fonts.icons, size, ImVec2(centre.x - extent.x / 2, centre.y - extent.y / 2), col,
+                       utf8);
         return true;
     }
 
@@ -256,8 +257,8 @@ private:
             Color oc = label.outlineColor;
             oc.a *= c.a;
             for (int i = 0; i < 12; ++i) {
-                float a = 2 * kPi * float(i) / 12;
-                ImVec2 at(pos.x + ring * std::cos(a), pos.y + ring * std::sin(a));
+                float angle = 2 * kPi * float(i) / 12;
+                ImVec2 at(pos.x + ring * std::cos(angle), pos.y + ring * std::sin(angle));
                 draw_->AddText(font, size, at, toU32(oc), plain.c_str(), nullptr, wrap);
             }
         }

@@ -46,8 +46,11 @@ float popInScale(float t, float duration) {
 }
 
 std::vector<BurstPiece> burstPieces(float t, float duration, int count) {
-    static const Color palette[] = {{1, 0.84f, 0.25f, 1}, {1, 0.45f, 0.3f, 1}, {0.35f, 0.8f, 1, 1},
-                                    {0.55f, 0.95f, 0.4f, 1}, {1, 1, 1, 1}};
+    static const Color palette[] = {{1, 0.84f, 0.25f, 1},
+                                    {1, 0.45f, 0.3f, 1},
+                                    {0.35f, 0.8f, 1, 1},
+                                    {0.55f, 0.95f, 0.4f, 1},
+                                    {1, 1, 1, 1}};
     std::vector<BurstPiece> pieces;
     if (t < 0 || t >= duration || count <= 0) return pieces;
     const float life = t / duration;
@@ -57,7 +60,8 @@ std::vector<BurstPiece> burstPieces(float t, float duration, int count) {
         float speed = 4.5f + 1.5f * float(i % 3);
         float rise = i % 2 ? 7.0f : 5.0f;
         BurstPiece p;
-        p.offset = Vec3(std::cos(angle) * speed * t, 0.5f + rise * t - 9.0f * t * t, std::sin(angle) * speed * t);
+        p.offset =
+            Vec3(std::cos(angle) * speed * t, 0.5f + rise * t - 9.0f * t * t, std::sin(angle) * speed * t);
         p.offset.y = std::max(p.offset.y, 0.05f);
         p.size = 0.28f * (1 - life * life);
         p.color = palette[i % 5];

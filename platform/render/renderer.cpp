@@ -176,7 +176,8 @@ void Renderer::drawWorld() {
     for (const Opaque& o : opaque) add(o.kind, o.shape->model, o.shape->color);
     if (look.ground)
         add(int(ShapeKind::Plane),
-            glm::translate(Mat4(1), Vec3(view_.position.x, look.groundHeight - kGroundBelow, view_.position.z)) *
+            glm::translate(Mat4(1),
+                           Vec3(view_.position.x, look.groundHeight - kGroundBelow, view_.position.z)) *
                 glm::scale(Mat4(1), Vec3(look.groundSize, 1, look.groundSize)),
             kGroundColor);
     const int blobStart = int(data.size());

@@ -15,8 +15,8 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/render/debug_overlay.h"
-#include "platform/render/icon_names.h"
 #include "platform/render/gl.h"
+#include "platform/render/icon_names.h"
 #include "platform/render/interface_painter.h"
 #include "platform/render/pointer_router.h"
 #include "platform/render/renderer.h"
@@ -169,7 +169,8 @@ void loadFonts(const Settings& settings) {
     if (std::filesystem::is_regular_file(icons, ec))
         fonts.icons = io.Fonts->AddFontFromFileTTF(icons.c_str(), 64.0f, nullptr, iconRange);
     else
-        Console::warning("window: icon font " + icons + " not found, icon sprites are drawn as plain rectangles");
+        Console::warning("window: icon font " + icons +
+                         " not found, icon sprites are drawn as plain rectangles");
     setInterfaceFonts(fonts);
 }
 
