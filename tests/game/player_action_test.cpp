@@ -36,7 +36,8 @@ TEST(GameAction, AListenerWhoseOwnerIsDestroyedIsDroppedUnrun) {
     std::string trace;
     const char key = 0;
     action.add(*kept, [&] { trace += 'k'; });
-    action.add(*gone, [&] { trace += 'g'; }, &key);
+    action.add(
+        *gone, [&] { trace += 'g'; }, &key);
     action.add([&] { trace += 'f'; });
     world.destroyImmediate(&gone->object());
 
