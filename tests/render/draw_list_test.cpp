@@ -3,6 +3,8 @@
 // player fades.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/assets/scene_loader.h"
@@ -59,7 +61,8 @@ TEST(DrawList, ShapesBetweenTheCameraAndThePlayerFade) {
     CameraView view = cameraViewFor(world, 540, 960);
     DrawList list;
     gatherDrawList(world, Frustum::fromViewProjection(view.projection * view.view), ShadowLook{}, list);
-    int player = world.rootIndex(world.find("Player"));
+    const auto& roots = world.roots();
+    int player = int(std::find(roots.begin(), roots.end(), world.find("Player")) - roots.begin());
     fadeShapesHiding(list, view.position, {{Vec3(0, 1, 0), player}}, 0.3f);
     int faded = 0;
     for (const ShapeInstance& s : list.shapes) {
