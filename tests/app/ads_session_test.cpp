@@ -92,7 +92,8 @@ TEST(AdsSession, TheTestButtonsLoadShowAndRewardAndTheEventLogTellsIt) {
     EXPECT_EQ(banner, (std::vector<std::string>{"createBanner", "setBannerBackgroundColor", "hideBanner",
                                                 "showBanner", "hideBanner"}));
 
-    EXPECT_NE(run.err.find("<color=#9a8ffd>RV completed with success result: True</color>"), std::string::npos)
+    EXPECT_NE(run.err.find("<color=#9a8ffd>RV completed with success result: True</color>"),
+              std::string::npos)
         << run.err;
     EXPECT_TRUE(run.errorLines().empty()) << run.err;
 }
