@@ -71,9 +71,8 @@ void BM_ArmyFollowing(benchmark::State& state) {
         const int at = int(frame % kLegFrames);
         const Vec2 to = centre + reach * legs[(frame / kLegFrames) % 4];
         if (at == 0) input.queue(InputEvent::pointer(InputEventType::PointerDown, centre));
-        input.queue(InputEvent::pointer(at == kLegFrames - 1 ? InputEventType::PointerUp
-                                                             : InputEventType::PointerMove,
-                                        to));
+        input.queue(InputEvent::pointer(
+            at == kLegFrames - 1 ? InputEventType::PointerUp : InputEventType::PointerMove, to));
         run.world().runFrame(kFrame);
         ++frame;
     };
