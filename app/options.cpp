@@ -21,7 +21,7 @@ const char* usageText() {
            "  --inspect PATH      print an object's components and fields after the run\n"
            "  --dump-store        print every store entry after the run\n"
            "  --log FILE          also write console lines to FILE\n"
-           "  --write-journal FILE  append each store write to FILE once committed\n"
+           "  --write-journal FILE  log each store write, then its commit, to FILE\n"
            "  --help              this text\n";
 }
 
