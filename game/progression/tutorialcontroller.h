@@ -1,6 +1,6 @@
 #pragma once
-// TutorialController: the opening's eight goals. Only what the building sites
-// and land plots call is declared here; the tutorial work fills the goals and hints.
+// TutorialController: the opening's eight goals. Building sites and land plots
+// tell it when they open.
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
@@ -14,9 +14,9 @@ public:
     // The single tutorial; absent until one is created.
     static inline platform::Ref<TutorialController> instance;
 
-    // A building has been completed. The tutorial work fills this.
+    // A building has been completed.
     void buildingunlock(Buildable* /*bld*/) {}
-    // A land plot has opened (also when it is found open at start-up). The tutorial work fills this.
+    // A land plot has opened (also when it is found open at start-up).
     virtual void landunlock(LandPiece* /*land*/) {}
 };
 
