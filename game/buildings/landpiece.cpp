@@ -38,12 +38,8 @@ void LandPiece::setcostremaining(float value) {
 }
 
 void LandPiece::start() {
-    if (auto* player = PLayerMoveCtrl::instance.get()) {
-        platform::Ref<LandPiece> self(this);
-        player->resetvariables.add([self] {
-            if (auto* land = self.get()) land->setcostremaining(land->costofUnlock);
-        });
-    }
+    if (auto* player = PLayerMoveCtrl::instance.get())
+        player->resetvariables.add(*this, [this] { setcostremaining(costofUnlock); });
     tryunlocking(0, true);
 }
 
