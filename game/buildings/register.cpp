@@ -16,6 +16,7 @@
 #include "platform/assets/scene_checks.h"
 #include "platform/core/component_registry.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/ui_methods.h"
 
 namespace game {
 
@@ -45,6 +46,31 @@ void checkfarmplaces(const std::vector<FarmSpawnDetector*>& farms, platform::Sce
     for (FarmSpawnDetector* f : farms)
         if (f->cutpos.empty()) report.warn("cutpos (the cutting places) is empty", {&f->object()});
 }
+
+int intargument(const platform::UiArgument& a) {
+    return std::holds_alternative<int>(a) ? std::get<int>(a) : 0;
+}
+
+// The barracks' operations that scene controls and animation events may call.
+void addbarracksmethods() {
+    using platform::UiArgument;
+    using platform::UiMethods;
+    UiMethods::add<Baracking>("Baracking", "sendinbattle",
+                              std::function<void(Baracking&)>([](Baracking& b) { b.sendinbattle(); }));
+    UiMethods::add<Baracking>("Baracking", "rearrangeinbarack",
+                              std::function<void(Baracking&)>([](Baracking& b) { b.rearrangeinbarack(); }));
+    UiMethods::add<Baracking>("Baracking", "generateupgrade",
+                              std::function<void(Baracking&)>([](Baracking& b) { b.generateupgrade(); }));
+    UiMethods::add<Baracking>(
+        "Baracking", "generatetroop",
+        std::function<void(Baracking&, const UiArgument&)>(
+            [](Baracking& b, const UiArgument& a) { b.generatetroop(intargument(a)); }));
+    UiMethods::add<Baracking>(
+        "Baracking", "graduallygivetroops",
+        std::function<void(Baracking&, const UiArgument&)>([](Baracking& b, const UiArgument& a) {
+            b.startRoutine(b.graduallygivetroops(intargument(a)));
+        }));
+}
 } // namespace
 
 void registerBuildingComponents() {
@@ -60,6 +86,7 @@ void registerBuildingComponents() {
     ComponentRegistry::add<landlocking>("landlocking");
     ComponentRegistry::add<TreeSpawnDetector>("TreeSpawnDetector");
     ComponentRegistry::add<FarmSpawnDetector>("FarmSpawnDetector");
+    addbarracksmethods();
     static bool checkAdded = false;
     if (!checkAdded) {
         checkAdded = true;

@@ -9,6 +9,7 @@
 #include "game/buildings/upgradecenter.h"
 #include "game/combat/enemymanager.h"
 #include "game/combat/troopctrl.h"
+#include "game/combat/trooptemplate.h"
 #include "game/player/camcontroller.h"
 #include "game/player/normalisedtimecallback.h"
 #include "game/player/uihelpers.h"
@@ -31,9 +32,6 @@ using namespace platform;
 Ref<PLayerMoveCtrl> PLayerMoveCtrl::instance;
 
 namespace {
-// The strike of the chop and build swings, as a share of the cycle.
-constexpr float kStrikeTime = 3.0f / 7.0f;
-
 float readPool(std::string_view key) {
     return KeyValueStore::current().getFloat(key, 0);
 }
@@ -91,11 +89,21 @@ void PLayerMoveCtrl::setfoodpool(float value) {
     writePool(kFoodKey, value);
 }
 
+namespace {
+void showPool(const Ref<Label>& label, float pool) {
+    if (label) setLabelText(label.get(), formatF0(std::ceil(pool)));
+}
+} // namespace
+
 void PLayerMoveCtrl::addToPool(std::string_view key, float addamount, Ref<Label> label) {
     float pool = readPool(key) + addamount;
     writePool(key, pool);
-    if (label) setLabelText(label.get(), formatF0(std::ceil(pool)));
+    showPool(label, pool);
     startRoutine(ShakeScoreText(label));
+}
+
+void PLayerMoveCtrl::refreshwoodtext() {
+    showPool(wood, woodpool());
 }
 
 void PLayerMoveCtrl::woodResourceCtrl(float addamount) {
@@ -237,6 +245,9 @@ void PLayerMoveCtrl::start() {
         if (Baracking::instance)
             Baracking::instance->disributeresources(nearbyresources(resourcesearchradius));
     });
+
+    // A template that cannot make a troop is refused once, here, not at every key press.
+    if (!checktrooptemplate(trooptemplate, object(), "trooptemplate")) trooptemplate = {};
 }
 
 void PLayerMoveCtrl::animationstep() {

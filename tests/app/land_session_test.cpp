@@ -4,31 +4,20 @@
 // reports only its own game start.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <sqlite3.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
+
+#include "game_process.h"
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-};
+using test_support::GameRun;
 
-RunResult runGame(const std::string& args) {
-    std::string command = std::string(CLANWOOD_BINARY) + " --headless --seed 7 " + args + " 2>/dev/null";
-    RunResult r;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+GameRun runGame(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--headless", "--seed", "7"});
+    return test_support::runGame(args);
 }
 
 // "name detail" of every publisher analytics row, in order.
@@ -55,20 +44,24 @@ std::vector<std::string> analyticsEvents(const std::filesystem::path& dir) {
 TEST(LandSession, TheFirstPlotIsBoughtReportedOnceAndOpenAfterARestart) {
     auto dir = std::filesystem::temp_directory_path() / "clanwood_land_session_test";
     std::filesystem::remove_all(dir);
-    std::string common =
-        "--data-dir " + dir.string() + " --scene " + CLANWOOD_ASSET_DIR + "/scenes/game.json";
+    const std::vector<std::string> common{"--data-dir", dir.string(), "--scene",
+                                          std::string(CLANWOOD_ASSET_DIR) + "/scenes/game.json"};
+    auto with = [&](std::vector<std::string> more) {
+        more.insert(more.begin(), common.begin(), common.end());
+        return more;
+    };
 
-    RunResult first = runGame(common + " --input " + CLANWOOD_FIXTURE_DIR + "/game/first_plot.jsonl" +
-                              " --frames 3100 --dump-store");
-    ASSERT_EQ(first.exitCode, 0) << first.out;
+    GameRun first = runGame(with({"--input", std::string(CLANWOOD_FIXTURE_DIR) + "/game/first_plot.jsonl",
+                                  "--frames", "3100", "--dump-store"}));
+    ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_NE(first.out.find("REMAINING_WOODCOST_OF_BUILDING_1\tfloat\t0\n"), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("REMAINING_COST_OF_LAND_1\tfloat\t0\n"), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("ANALYTICS_LEVEL_NUM\tint\t2\n"), std::string::npos) << first.out;
     EXPECT_EQ(analyticsEvents(dir),
               (std::vector<std::string>{"gameStart", "levelComplete level=1, attempt=1"}));
 
-    RunResult second = runGame(common + " --frames 5 --inspect Lands/Land1");
-    ASSERT_EQ(second.exitCode, 0) << second.out;
+    GameRun second = runGame(with({"--frames", "5", "--inspect", "Lands/Land1"}));
+    ASSERT_EQ(second.exitCode, 0) << second.err;
     EXPECT_NE(second.out.find("    unlocked: true\n"), std::string::npos) << second.out;
     EXPECT_EQ(analyticsEvents(dir),
               (std::vector<std::string>{"gameStart", "levelComplete level=1, attempt=1", "gameStart"}));
