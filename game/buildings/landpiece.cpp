@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/buildings/widgets.h"
+#include "game/common/interface.h"
 #include "game/player/interactible.h"
 #include "game/player/playermovectrl.h"
 #include "game/progression/analytics.h"
@@ -59,7 +59,7 @@ void LandPiece::tryunlocking(float amount, bool atstart) {
     setcostremaining(costremaining() - taken);
     const float left = costremaining();
     // + 0.0f: a ceiling of a value just below zero prints as 0, not -0.
-    widgets::settext(unlockremaining, platform::formatFloat(std::ceil(left) + 0.0f));
+    ui::setText(unlockremaining, platform::formatFloat(std::ceil(left) + 0.0f));
     if (left <= 0) {
         if (!atstart)
             if (auto* analytics = Analytics::instance.get()) analytics->levelwin();
@@ -69,8 +69,8 @@ void LandPiece::tryunlocking(float amount, bool atstart) {
 
 void LandPiece::unlock() {
     unlocked = true;
-    for (auto& o : tobedisabled) widgets::setactive(o, false);
-    for (auto& o : tobeenabled) widgets::setactive(o, true);
+    for (auto& o : tobedisabled) ui::setActive(o, false);
+    for (auto& o : tobeenabled) ui::setActive(o, true);
     if (auto* tutorial = TutorialController::instance.get()) tutorial->landunlock(this);
 }
 
