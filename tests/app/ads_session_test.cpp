@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "game_process.h"
@@ -30,7 +31,8 @@ int indexOf(const std::vector<ServiceEventRow>& rows, const std::string& name, i
 }
 
 TEST(AdsSession, TheTestButtonsLoadShowAndRewardAndTheEventLogTellsIt) {
-    auto dir = std::filesystem::temp_directory_path() / "clanwood_ads_session";
+    // One folder per process: builds of other worktrees may run this test at the same time.
+    auto dir = std::filesystem::temp_directory_path() / ("clanwood_ads_session_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     // Loads answer in the next frame; the first three rewarded loads find no fill.
@@ -96,6 +98,7 @@ TEST(AdsSession, TheTestButtonsLoadShowAndRewardAndTheEventLogTellsIt) {
               std::string::npos)
         << run.err;
     EXPECT_TRUE(run.errorLines().empty()) << run.err;
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
