@@ -6,6 +6,7 @@
 #include "game/buildings/buildable.h"
 #include "game/buildings/landpiece.h"
 #include "game/buildings/shoppable.h"
+#include "game/combat/enemymanager.h"
 #include "game/common/interface.h"
 #include "game/player/playermovectrl.h"
 #include "platform/core/fields.h"
@@ -47,15 +48,24 @@ void TutorialController::settutorialstate(int value) {
 
 platform::Ref<platform::Object> TutorialController::hint(int step) const {
     switch (step) {
-    case 0: return tut1;
-    case 1: return tut2;
-    case 2: return tut3;
-    case 3: return tut4;
-    case 4: return tut5;
-    case 5: return tut6;
-    case 6: return tut7;
-    case 7: return tut8;
-    default: return {};
+    case 0:
+        return tut1;
+    case 1:
+        return tut2;
+    case 2:
+        return tut3;
+    case 3:
+        return tut4;
+    case 4:
+        return tut5;
+    case 5:
+        return tut6;
+    case 6:
+        return tut7;
+    case 7:
+        return tut8;
+    default:
+        return {};
     }
 }
 
@@ -128,7 +138,8 @@ void TutorialController::update() {
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -136,8 +147,10 @@ void TutorialController::buildingunlock(Buildable* bld) {
     if (!bld) return;
     const int state = tutorialstate();
     // The exact class: a building derived from the shop or the barracks is not one.
-    if (state == 1 && typeid(*bld) == typeid(Shoppable)) advance(1);
-    else if (state == 5 && typeid(*bld) == typeid(Baracking)) advance(5);
+    if (state == 1 && typeid(*bld) == typeid(Shoppable))
+        advance(1);
+    else if (state == 5 && typeid(*bld) == typeid(Baracking))
+        advance(5);
 }
 
 void TutorialController::landunlock(LandPiece* land) {

@@ -73,7 +73,10 @@ protected:
             tutorial->restunlockables = {unlockable};
             tutorial->restlockables = {lockable};
             firstPlot = tutorial->firstland->addComponent<game::LandPiece>();
+            firstPlot->costofUnlock = 100; // still locked, so it reports nothing at start-up
+            firstPlot->landindex = 1;
             otherPlot = part("OtherPlot")->addComponent<game::LandPiece>();
+            otherPlot->landindex = 2;
             shopBuilding = part("Shop")->addComponent<game::Shoppable>();
             fancyShop = part("FancyShop")->addComponent<FancyShop>();
             barracks = part("Barracks")->addComponent<game::Baracking>();
@@ -99,33 +102,33 @@ TEST_F(TutorialTest, EachStepAdvancesOnlyOnItsOwnGoal) {
     struct Case {
         const char* what;
         int from;
-        std::function<void(TutorialTest&)> act;
+        std::function<void()> act;
         int to;
     };
     const Case cases[] = {
-        {"50 wood", 0, [](TutorialTest& t) { t.setWood(50); }, 0},
-        {"51 wood", 0, [](TutorialTest& t) { t.setWood(51); }, 1},
-        {"barracks built at step 1", 1, [](TutorialTest& t) { t.tutorial->buildingunlock(t.barracks); }, 1},
-        {"a shop of a derived class", 1, [](TutorialTest& t) { t.tutorial->buildingunlock(t.fancyShop); }, 1},
-        {"shop built at step 1", 1, [](TutorialTest& t) { t.tutorial->buildingunlock(t.shopBuilding); }, 2},
-        {"3.9 gold", 2, [](TutorialTest& t) { store().setFloat("GOLD", 3.9f); }, 2},
-        {"exactly 4 gold", 2, [](TutorialTest& t) { store().setFloat("GOLD", 4); }, 3},
-        {"another plot at step 3", 3, [](TutorialTest& t) { t.tutorial->landunlock(t.otherPlot); }, 3},
-        {"the first plot at step 3", 3, [](TutorialTest& t) { t.tutorial->landunlock(t.firstPlot); }, 4},
-        {"the first plot at step 2", 2, [](TutorialTest& t) { t.tutorial->landunlock(t.firstPlot); }, 2},
-        {"exactly 150 food", 4, [](TutorialTest& t) { store().setFloat("FOOD", 150); }, 4},
-        {"151 food", 4, [](TutorialTest& t) { store().setFloat("FOOD", 151); }, 5},
-        {"shop built at step 5", 5, [](TutorialTest& t) { t.tutorial->buildingunlock(t.shopBuilding); }, 5},
-        {"barracks built at step 5", 5, [](TutorialTest& t) { t.tutorial->buildingunlock(t.barracks); }, 6},
-        {"no barracks at step 6", 6, [](TutorialTest&) {}, 6},
-        {"2 troops", 6, [](TutorialTest& t) { t.giveTroops(2); }, 6},
-        {"3 troops", 6, [](TutorialTest& t) { t.giveTroops(3); }, 7},
-        {"another clan at step 7", 7, [](TutorialTest& t) { t.tutorial->enemyunlock(t.otherClan); }, 7},
-        {"the tutorial clan at step 6", 6, [](TutorialTest& t) { t.tutorial->enemyunlock(t.tutorialClan); }, 6},
-        {"the tutorial clan at step 7", 7, [](TutorialTest& t) { t.tutorial->enemyunlock(t.tutorialClan); }, 8},
+        {"50 wood", 0, [this] { setWood(50); }, 0},
+        {"51 wood", 0, [this] { setWood(51); }, 1},
+        {"barracks built at step 1", 1, [this] { tutorial->buildingunlock(barracks); }, 1},
+        {"a shop of a derived class", 1, [this] { tutorial->buildingunlock(fancyShop); }, 1},
+        {"shop built at step 1", 1, [this] { tutorial->buildingunlock(shopBuilding); }, 2},
+        {"3.9 gold", 2, [this] { store().setFloat("GOLD", 3.9f); }, 2},
+        {"exactly 4 gold", 2, [this] { store().setFloat("GOLD", 4); }, 3},
+        {"another plot at step 3", 3, [this] { tutorial->landunlock(otherPlot); }, 3},
+        {"the first plot at step 3", 3, [this] { tutorial->landunlock(firstPlot); }, 4},
+        {"the first plot at step 2", 2, [this] { tutorial->landunlock(firstPlot); }, 2},
+        {"exactly 150 food", 4, [this] { store().setFloat("FOOD", 150); }, 4},
+        {"151 food", 4, [this] { store().setFloat("FOOD", 151); }, 5},
+        {"shop built at step 5", 5, [this] { tutorial->buildingunlock(shopBuilding); }, 5},
+        {"barracks built at step 5", 5, [this] { tutorial->buildingunlock(barracks); }, 6},
+        {"no barracks at step 6", 6, [] {}, 6},
+        {"2 troops", 6, [this] { giveTroops(2); }, 6},
+        {"3 troops", 6, [this] { giveTroops(3); }, 7},
+        {"another clan at step 7", 7, [this] { tutorial->enemyunlock(otherClan); }, 7},
+        {"the tutorial clan at step 6", 6, [this] { tutorial->enemyunlock(tutorialClan); }, 6},
+        {"the tutorial clan at step 7", 7, [this] { tutorial->enemyunlock(tutorialClan); }, 8},
         {"every amount at once from step 0", 0,
-         [](TutorialTest& t) {
-             t.setWood(500);
+         [this] {
+             setWood(500);
              store().setFloat("GOLD", 500);
              store().setFloat("FOOD", 500);
          },
@@ -136,7 +139,7 @@ TEST_F(TutorialTest, EachStepAdvancesOnlyOnItsOwnGoal) {
         store().removeAll();
         game::Baracking::instance = nullptr;
         loadAt(c.from);
-        c.act(*this);
+        c.act();
         frames(3);
         EXPECT_EQ(state(), c.to);
         for (int step = 0; step < 8; ++step) EXPECT_EQ(shown(tutorial->hint(step)), step == c.to) << step;
