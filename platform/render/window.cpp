@@ -284,6 +284,7 @@ WindowRunResult runWindow(World& world, const WindowOptions& options) {
             float delta = options.fixedFrameTime > 0 ? options.fixedFrameTime : real;
             renderer.setTarget(target.framebuffer, pixelW, pixelH, {scale.x, scale.y});
             renderer.setPointerLook(router.look());
+            if (options.beforeFrame && !options.beforeFrame()) quit = true;
             world.runFrame(delta); // draws the world and queues the interface at its render step
             if (Input::getKeyDown(Key::F1)) overlay.visible = !overlay.visible;
             if (Input::getKeyDown(Key::Escape)) quit = true; // progress is already saved
