@@ -22,8 +22,8 @@ bool writeReportCsv(const std::string& dir, const std::vector<ReportSample>& sam
     }
     out << "time,wood,gold,food,troops,plots,clans,tutorial\n";
     for (const ReportSample& s : samples)
-        out << s.time << ',' << s.wood << ',' << s.gold << ',' << s.food << ',' << s.troops << ',' << s.plotsOpen
-            << ',' << s.clansLeft << ',' << s.tutorialStep << '\n';
+        out << s.time << ',' << s.wood << ',' << s.gold << ',' << s.food << ',' << s.troops << ','
+            << s.plotsOpen << ',' << s.clansLeft << ',' << s.tutorialStep << '\n';
     out.close();
     if (!out) {
         error = "--report: cannot write \"" + path + "\"";

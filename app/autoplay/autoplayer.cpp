@@ -38,7 +38,7 @@ constexpr float kTroopsBeforeBattle = 6;
 constexpr int kTroopsWanted = 15;
 
 const char* const kStepGoals[] = {
-    "more than 50 wood", "the shop built",    "4 gold",          "the first plot bought",
+    "more than 50 wood",  "the shop built",     "4 gold",       "the first plot bought",
     "more than 150 food", "the barracks built", "three troops", "the tutorial clan beaten",
 };
 
@@ -119,7 +119,8 @@ void Autoplayer::noteProgress(platform::World& world) {
         tutorialStep_ = step;
     }
     auto* panel = game::CombatPanelCTRL::instance.get();
-    if (!won_ && panel && (labelSays(panel->titletext, "YOU WIN") || labelSays(panel->upgradetext, "YOU WIN"))) {
+    if (!won_ && panel &&
+        (labelSays(panel->titletext, "YOU WIN") || labelSays(panel->upgradetext, "YOU WIN"))) {
         won_ = true;
         std::printf("autoplay: %s every clan beaten: victory\n", clock(now).c_str());
     }
@@ -196,7 +197,8 @@ Autoplayer::Goal Autoplayer::choose(platform::World& world) {
     };
     auto buyTroops = [&]() {
         auto* barracks = game::Baracking::instance.get();
-        if (!barracks || !barracks->unlocked) return build(unbuilt<game::Baracking>(world), "build the barracks");
+        if (!barracks || !barracks->unlocked)
+            return build(unbuilt<game::Baracking>(world), "build the barracks");
         if (food < barracks->singletroopcost()) return gather(true);
         Goal x = standIn(*barracks, "buy troops");
         x.click = barracks->total;
@@ -211,19 +213,26 @@ Autoplayer::Goal Autoplayer::choose(platform::World& world) {
 
     auto* tutorial = game::TutorialController::instance.get();
     switch (tutorialStep_) {
-    case 0: return gather(false);
-    case 1: return build(unbuilt<game::Shoppable>(world), "build the shop");
-    case 2: return trade(40);
+    case 0:
+        return gather(false);
+    case 1:
+        return build(unbuilt<game::Shoppable>(world), "build the shop");
+    case 2:
+        return trade(40);
     case 3: {
-        game::LandPiece* plot = tutorial && tutorial->firstland ? tutorial->firstland->getComponent<game::LandPiece>()
-                                                                 : nullptr;
+        game::LandPiece* plot =
+            tutorial && tutorial->firstland ? tutorial->firstland->getComponent<game::LandPiece>() : nullptr;
         if (plot && !plot->unlocked) return buyPlot(plot);
         break;
     }
-    case 4: return gather(true);
-    case 5: return build(unbuilt<game::Baracking>(world), "build the barracks");
-    case 6: return buyTroops();
-    default: break;
+    case 4:
+        return gather(true);
+    case 5:
+        return build(unbuilt<game::Baracking>(world), "build the barracks");
+    case 6:
+        return buyTroops();
+    default:
+        break;
     }
 
     // Past the opening (or between its goals): an army first, then the clans,
@@ -244,7 +253,8 @@ Autoplayer::Goal Autoplayer::choose(platform::World& world) {
     if (troops < kTroopsWanted && barracks && barracks->unlocked) return buyTroops();
     game::LandPiece* cheapest = nullptr;
     for (auto* plot : world.findComponents<game::LandPiece>())
-        if (!plot->unlocked && (!cheapest || plot->costremaining() < cheapest->costremaining())) cheapest = plot;
+        if (!plot->unlocked && (!cheapest || plot->costremaining() < cheapest->costremaining()))
+            cheapest = plot;
     if (cheapest) return buyPlot(cheapest);
     return gather(wood > food);
 }

@@ -37,10 +37,10 @@ public:
 
 private:
     struct Goal {
-        std::string what;                 // for the stuck line
-        platform::Vec3 target{0, 0, 0};   // where to walk
-        float reach = 0.8f;               // how near counts as there
-        bool stand = false;               // once there, stand still
+        std::string what;                      // for the stuck line
+        platform::Vec3 target{0, 0, 0};        // where to walk
+        float reach = 0.8f;                    // how near counts as there
+        bool stand = false;                    // once there, stand still
         platform::Ref<platform::Button> click; // clicked when shown and interactable
     };
 
