@@ -1,5 +1,6 @@
 #include "framework/startup.h"
 
+#include "framework/abtest/register_abtest.h"
 #include "framework/centralizer.h"
 #include "framework/kestro.h"
 #include "framework/kestro_splash.h"
@@ -13,6 +14,7 @@ void registerFrameworkComponents() {
     ComponentRegistry::add<Kestro>("Kestro");
     ComponentRegistry::add<KestroSplash>("KestroSplash");
     ComponentRegistry::add<Centralizer>("Centralizer");
+    registerABTestComponents();
 }
 
 void installStartup(platform::World& world) {
