@@ -21,6 +21,8 @@ const char* usageText() {
            "  --inspect PATH      print an object's components and fields after the run\n"
            "  --dump-store        print every store entry after the run\n"
            "  --log FILE          also write console lines to FILE\n"
+           "  --new-game          move the saved game aside (asks first on a terminal)\n"
+           "  --write-journal FILE  append each store write to FILE once committed\n"
            "  --help              this text\n";
 }
 
@@ -35,7 +37,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
-            if (i + 1 >= args.size() || args[i + 1].empty()) {
+            // "--scene --headless" forgot the file: a flag is never taken as a value.
+            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0) {
                 error = a + " needs a value";
                 return false;
             }
@@ -47,6 +50,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             o.headless = true;
         else if (a == "--dump-store")
             o.dumpStore = true;
+        else if (a == "--new-game")
+            o.newGame = true;
         else if (a == "--help" || a == "-h")
             o.help = true;
         else if (a == "--frames") {
@@ -91,6 +96,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(o.log)) return false;
         } else if (a == "--inspect") {
             if (!value(o.inspect)) return false;
+        } else if (a == "--write-journal") {
+            if (!value(o.writeJournal)) return false;
         } else {
             error = "unknown flag \"" + a + "\"";
             return false;

@@ -2,6 +2,7 @@
 
 #include "framework/abtest/register_abtest.h"
 #include "framework/centralizer.h"
+#include "framework/consent/register_consent.h"
 #include "framework/kestro.h"
 #include "framework/kestro_splash.h"
 #include "platform/core/component_registry.h"
@@ -14,6 +15,7 @@ void registerFrameworkComponents() {
     ComponentRegistry::add<Kestro>("Kestro");
     ComponentRegistry::add<KestroSplash>("KestroSplash");
     ComponentRegistry::add<Centralizer>("Centralizer");
+    registerConsentComponents();
     registerABTestComponents();
 }
 

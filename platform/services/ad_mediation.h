@@ -39,6 +39,8 @@ public:
     // pending is ignored; a call after initialisation raises the event again.
     static void initializeSdk();
     static bool isInitialized();
+    // The user-consent setting: whether the player allows ads use of their data.
+    static void setHasUserConsent(bool hasUserConsent);
     // The remote variable service: the server's string variable `name`, or
     // defaultValue when the server has not supplied it. The server's variables
     // are the string values of the table "services.adMediation.remoteVariables".

@@ -4,24 +4,26 @@
 
 namespace platform {
 
-std::string formatStoreDump(const KeyValueStore& store) {
+std::string formatStoreLine(const StoreEntry& entry) {
     using store_detail::escapeStoreText;
-    std::string out;
-    for (const StoreEntry& entry : store.entries()) {
-        out += escapeStoreText(entry.key);
-        switch (entry.kind) {
-        case StoreKind::Int:
-            out += "\tint\t" + std::to_string(entry.intValue);
-            break;
-        case StoreKind::Float:
-            out += "\tfloat\t" + formatFloat(entry.floatValue);
-            break;
-        case StoreKind::String:
-            out += "\tstring\t" + escapeStoreText(entry.stringValue);
-            break;
-        }
-        out += '\n';
+    std::string out = escapeStoreText(entry.key);
+    switch (entry.kind) {
+    case StoreKind::Int:
+        out += "\tint\t" + std::to_string(entry.intValue);
+        break;
+    case StoreKind::Float:
+        out += "\tfloat\t" + formatFloat(entry.floatValue);
+        break;
+    case StoreKind::String:
+        out += "\tstring\t" + escapeStoreText(entry.stringValue);
+        break;
     }
+    return out;
+}
+
+std::string formatStoreDump(const KeyValueStore& store) {
+    std::string out;
+    for (const StoreEntry& entry : store.entries()) out += formatStoreLine(entry) + '\n';
     return out;
 }
 
