@@ -1,7 +1,7 @@
 #pragma once
-// Named debug actions of one World: the debug overlay shows one button per
-// command, and input scripts can run one by name. Modules add theirs while
-// they live.
+// Named debug actions: the debug overlay shows one button per command, and
+// input scripts can run one by name. Modules add theirs while they live and
+// remove them when they go.
 #include <functional>
 #include <string>
 #include <string_view>

@@ -42,6 +42,11 @@ void ABTest::TearDown() {
     Console::stopCapture();
 }
 
+void ABTest::newWorld() {
+    world.reset();
+    world = std::make_unique<platform::World>();
+}
+
 ABMan& ABTest::makeModule(std::vector<ABKeep> entries, LogLevel level) {
     man = world->createObject("AB")->addComponent<ABMan>();
     man->AB_entries = std::move(entries);

@@ -24,6 +24,8 @@ struct ABTest : ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
+    // Ends the World (and the module) and starts the next one on the same store.
+    void newWorld();
     // Makes the module; its values are built on first use.
     KestroSDK::ABMan& makeModule(std::vector<KestroSDK::ABKeep> entries,
                                  KestroSDK::LogLevel level = KestroSDK::LogLevel::All);

@@ -49,7 +49,7 @@ TEST_F(ABTest, TheRemoteAnswerReachesAValueThatKeepsNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        world = std::make_unique<platform::World>();
+        newWorld();
         if (c.storedBefore) setStored(c.name, c.storedBefore);
         if (c.remote) setRemote(c.name, c.remote);
         ABMan& ab = makeModule({definition(c.name, 1, c.isVolatile)}, c.level);
@@ -106,7 +106,7 @@ TEST_F(ABTest, TypedReadsParseDefaultOrReportTheStoredText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " stored \"" << c.storedBefore << "\"");
-        world = std::make_unique<platform::World>();
+        newWorld();
         setStored("k", c.storedBefore);
         makeModule({definition("k", 9)}, LogLevel::Important);
         man->allSettings();
@@ -206,7 +206,7 @@ TEST_F(ABTest, AnAssignedValueOutlivesARestartAndTheServersNextAnswer) {
     setRemote("price", "10");
     makeModule({definition("price", 2)});
     EXPECT_EQ(ABMan::GetValue_Int(key(2)), 10);
-    world = std::make_unique<platform::World>(); // a new run on the same store
+    newWorld(); // a new run on the same store
     setRemote("price", "20");
     makeModule({definition("price", 2)});
     EXPECT_EQ(ABMan::GetValue_Int(key(2)), 10);
