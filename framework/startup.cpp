@@ -1,6 +1,7 @@
 #include "framework/startup.h"
 
 #include "framework/abtest/register_abtest.h"
+#include "framework/ads/ads_man.h"
 #include "framework/centralizer.h"
 #include "framework/consent/register_consent.h"
 #include "framework/kestro.h"
@@ -16,6 +17,8 @@ void registerFrameworkComponents() {
     ComponentRegistry::add<KestroSplash>("KestroSplash");
     ComponentRegistry::add<Centralizer>("Centralizer");
     registerConsentComponents();
+    ComponentRegistry::add<AdsMan>("AdsMan");
+    ComponentRegistry::add<AdsHelperCanvasController>("AdsHelperCanvasController");
     registerABTestComponents();
 }
 
