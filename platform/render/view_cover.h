@@ -19,6 +19,7 @@ std::optional<std::array<Vec3, 4>> viewCornersOnPlane(const Mat4& inverseViewPro
 // True when the top face of the unit box (or plane) placed by `model` holds
 // all four points: the face is level, at their height within `tolerance`,
 // and covers them.
-bool topFaceCovers(const Mat4& model, bool isPlane, const std::array<Vec3, 4>& points, float tolerance = 0.01f);
+bool topFaceCovers(const Mat4& model, bool isPlane, const std::array<Vec3, 4>& points,
+                   float tolerance = 0.01f);
 
 } // namespace platform
