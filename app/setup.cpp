@@ -11,6 +11,7 @@
 #include "platform/input/register_input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/shape.h"
+#include "platform/services/register_services.h"
 #include "platform/ui/register_ui.h"
 
 namespace app {
@@ -21,6 +22,7 @@ void registerAllComponents() {
     platform::registerUiComponents();
     platform::registerInputComponents();
     platform::registerShapeComponents();
+    platform::registerServiceComponents();
     KestroSDK::registerFrameworkComponents();
     game::registerPlayerComponents();
     game::registerBuildingComponents();

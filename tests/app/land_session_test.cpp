@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sqlite3.h>
 #include <string>
 #include <vector>
 
 #include "game_process.h"
+#include "tests/support/service_events.h"
 
 namespace {
 
@@ -23,21 +23,9 @@ GameRun runGame(std::vector<std::string> args) {
 // "name detail" of every publisher analytics row, in order.
 std::vector<std::string> analyticsEvents(const std::filesystem::path& dir) {
     std::vector<std::string> out;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2((dir / "services.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return {"<no event log>"};
-    }
-    sqlite3_stmt* q = nullptr;
-    sqlite3_prepare_v2(db, "SELECT name, detail FROM events WHERE service = 'publisherAnalytics' ORDER BY id",
-                       -1, &q, nullptr);
-    while (q && sqlite3_step(q) == SQLITE_ROW) {
-        std::string row = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
-        std::string detail = reinterpret_cast<const char*>(sqlite3_column_text(q, 1));
-        out.push_back(detail.empty() ? row : row + " " + detail);
-    }
-    sqlite3_finalize(q);
-    sqlite3_close(db);
+    for (const auto& row : test_support::readServiceEvents((dir / "services.db").string()))
+        if (row.service == "publisherAnalytics")
+            out.push_back(row.detail.empty() ? row.name : row.name + " " + row.detail);
     return out;
 }
 
