@@ -34,6 +34,8 @@ namespace {
 constexpr const char* kConsentProceed = "KestroSDK/Consent/GDPRFlow/Flow/Card/Proceed";
 constexpr int kFramesBetweenClicks = 20;
 constexpr int kFramesBeforeSteppingOut = 30;
+constexpr double kSecondsWithoutYield = 8;
+constexpr double kSecondsAvoided = 40;
 constexpr float kTroopsBeforeBattle = 6;
 constexpr int kTroopsWanted = 15;
 
@@ -64,12 +66,15 @@ int visibleStep() {
     return game::TutorialController::kFinished;
 }
 
-// The nearest resource point of the kind that still has something to give.
-game::ResourcePoint* nearestPoint(platform::World& world, Vec3 from, bool food) {
+// The nearest resource point of the kind that still has something to give,
+// other than those the bot has given up on.
+game::ResourcePoint* nearestPoint(platform::World& world, Vec3 from, bool food,
+                                  const std::vector<const platform::Object*>& avoided) {
     game::ResourcePoint* best = nullptr;
     float bestDistance = 1e9f;
     for (auto* p : world.findComponents<game::ResourcePoint>()) {
         if (p->resourcetypeFood != food || p->availableresource <= 0 || !p->isActiveAndEnabled()) continue;
+        if (std::find(avoided.begin(), avoided.end(), &p->object()) != avoided.end()) continue;
         const float d = flatDistance(from, p->transform().position());
         if (d < bestDistance) bestDistance = d, best = p;
     }
@@ -161,9 +166,11 @@ Autoplayer::Goal Autoplayer::choose(platform::World& world) {
         Goal x;
         x.stand = true;
         x.reach = 1.0f;
-        if (auto* p = nearestPoint(world, at, kind)) {
+        if (auto* p = nearestPoint(world, at, kind, avoidedPoints())) {
             x.what = std::string("gather ") + (kind ? "food at " : "wood at ") + p->object().name();
             x.target = p->transform().position();
+            x.point = &p->object();
+            x.food = kind;
         } else {
             x.what = std::string("find ") + (kind ? "food" : "wood");
             x.target = at;
@@ -318,7 +325,37 @@ void Autoplayer::walk(platform::World& world, const Goal& goal) {
                                               pressPoint_ + onScreen * reachOnScreen));
 }
 
+std::vector<const platform::Object*> Autoplayer::avoidedPoints() const {
+    std::vector<const platform::Object*> out;
+    for (auto& [point, until] : avoided_)
+        if (until > now_) out.push_back(point);
+    return out;
+}
+
+void Autoplayer::watchProgress(platform::World& world, const Goal& goal) {
+    auto* player = game::PLayerMoveCtrl::instance.get();
+    if (!goal.point || !player) {
+        watched_ = nullptr;
+        return;
+    }
+    const float pool = goal.food ? player->foodpool() : player->woodpool();
+    if (goal.point != watched_ || pool > watchedPool_) {
+        watched_ = goal.point;
+        watchedPool_ = pool;
+        watchedSince_ = world.clock().time();
+        return;
+    }
+    // A point that yields nothing for a while (a sheep knocked out of reach,
+    // a tree the path does not reach) is left alone for a time.
+    if (world.clock().time() - watchedSince_ > kSecondsWithoutYield) {
+        std::erase_if(avoided_, [&](auto& a) { return a.second <= now_; });
+        avoided_.push_back({goal.point, now_ + kSecondsAvoided});
+        watched_ = nullptr;
+    }
+}
+
 void Autoplayer::beforeFrame(platform::World& world) {
+    now_ = world.clock().time();
     if (clickCooldown_ > 0) --clickCooldown_;
     noteProgress(world);
     sample(world);
@@ -345,6 +382,7 @@ void Autoplayer::beforeFrame(platform::World& world) {
     }
     const Goal goal = choose(world);
     goalText_ = goal.what;
+    watchProgress(world, goal);
     auto* player = game::PLayerMoveCtrl::instance.get();
     const bool there = player && flatDistance(player->transform().position(), goal.target) < goal.reach;
     if (stepOut_) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/autoplay/autoplay_report.h"
@@ -37,11 +38,13 @@ public:
 
 private:
     struct Goal {
-        std::string what;                      // for the stuck line
-        platform::Vec3 target{0, 0, 0};        // where to walk
-        float reach = 0.8f;                    // how near counts as there
-        bool stand = false;                    // once there, stand still
-        platform::Ref<platform::Button> click; // clicked when shown and interactable
+        std::string what;                        // for the stuck line
+        platform::Vec3 target{0, 0, 0};          // where to walk
+        float reach = 0.8f;                      // how near counts as there
+        bool stand = false;                      // once there, stand still
+        platform::Ref<platform::Button> click;   // clicked when shown and interactable
+        const platform::Object* point = nullptr; // the resource point gathered at, if any
+        bool food = false;                       // the point gives food
     };
 
     Goal choose(platform::World& world);
@@ -50,6 +53,8 @@ private:
     bool clickButton(platform::World& world, const platform::Ref<platform::Button>& button);
     void noteProgress(platform::World& world);
     void sample(platform::World& world);
+    void watchProgress(platform::World& world, const Goal& goal);
+    std::vector<const platform::Object*> avoidedPoints() const;
 
     double limitSeconds_;
     bool won_ = false;
@@ -63,6 +68,11 @@ private:
     double nextSample_ = 0;
     std::string goalText_;
     std::vector<ReportSample> samples_;
+    double now_ = 0;
+    const platform::Object* watched_ = nullptr; // the point being gathered at
+    float watchedPool_ = 0;                     // its kind's pool when it last grew
+    double watchedSince_ = 0;
+    std::vector<std::pair<const platform::Object*, double>> avoided_; // points left alone, until when
 };
 
 } // namespace app

@@ -47,14 +47,15 @@ TEST(AutoplaySession, TheBotPlaysTheTutorialInOrderAndLeavesTheStoreForTheNextSt
                                       "--dump-store"});
     const auto steps = linesStartingWith(bot.out, "autoplay: ");
     ASSERT_GE(steps.size(), 7u) << bot.out << bot.err;
-    const char* goals[] = {"(more than 50 wood)",    "(the shop built)",     "(4 gold)",
+    const char* goals[] = {"(more than 50 wood)",     "(the shop built)",     "(4 gold)",
                            "(the first plot bought)", "(more than 150 food)", "(the barracks built)",
                            "(three troops)"};
     int previous = 0;
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(steps[std::size_t(i)]);
-        EXPECT_NE(steps[std::size_t(i)].find("tutorial step " + std::to_string(i + 1) + " of 8 done " + goals[i]),
-                  std::string::npos);
+        EXPECT_NE(
+            steps[std::size_t(i)].find("tutorial step " + std::to_string(i + 1) + " of 8 done " + goals[i]),
+            std::string::npos);
         const int at = gameSeconds(steps[std::size_t(i)]);
         EXPECT_GE(at, previous);
         EXPECT_LE(at, 10 * 60);
@@ -63,7 +64,8 @@ TEST(AutoplaySession, TheBotPlaysTheTutorialInOrderAndLeavesTheStoreForTheNextSt
     // The world holds no clan for the last step, so the bot says where it stopped.
     EXPECT_EQ(bot.exitCode, 1);
     ASSERT_EQ(bot.errorLines().size(), 1u) << bot.err;
-    EXPECT_EQ(bot.errorLines()[0].rfind("autoplay: no victory after 4:00 of game time; stuck at tutorial step 8 of 8", 0),
+    EXPECT_EQ(bot.errorLines()[0].rfind(
+                  "autoplay: no victory after 4:00 of game time; stuck at tutorial step 8 of 8", 0),
               0u)
         << bot.errorLines()[0];
 
@@ -83,13 +85,14 @@ TEST(AutoplaySession, TheBotPlaysTheTutorialInOrderAndLeavesTheStoreForTheNextSt
 }
 
 TEST(AutoplaySession, TheSameSeedPlaysTheSameGame) {
-    auto dir = std::filesystem::temp_directory_path() / ("clanwood_autoplay_seed_" + std::to_string(getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("clanwood_autoplay_seed_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::vector<std::string> runs[2];
     for (auto& lines : runs) {
         std::filesystem::remove_all(dir);
-        auto run = test_support::runGame({"--headless", "--seed", "5", "--data-dir", dir.string(), "--autoplay",
-                                          "--autoplay-limit", "2", "--dump-store"});
+        auto run = test_support::runGame({"--headless", "--seed", "5", "--data-dir", dir.string(),
+                                          "--autoplay", "--autoplay-limit", "2", "--dump-store"});
         lines = linesStartingWith(run.out, "autoplay: ");
         for (auto& row : storeLines(run.out)) lines.push_back(row);
     }

@@ -52,7 +52,8 @@ TEST(TutorialScene, AFinishedTutorialShowsNoHintAndTheWholeWorld) {
     ASSERT_NE(t, nullptr);
     for (int step = 0; step < 8; ++step) EXPECT_FALSE(shown(t->hint(step))) << step;
     for (auto* o : {&t->shop, &t->firstland, &t->secondland, &t->thirdland}) EXPECT_TRUE(shown(*o));
-    for (auto* o : {&t->firstlandblocker, &t->secondlandblocker, &t->thirdlandblocker}) EXPECT_FALSE(shown(*o));
+    for (auto* o : {&t->firstlandblocker, &t->secondlandblocker, &t->thirdlandblocker})
+        EXPECT_FALSE(shown(*o));
     for (auto& o : t->restunlockables) EXPECT_TRUE(shown(o)) << o->path();
     for (auto& o : t->restlockables) EXPECT_FALSE(shown(o)) << o->path();
 }
