@@ -1,3 +1,1 @@
-if(TARGET clanwood_game)
-  clanwood_bench(bench_buildings SOURCES ${CMAKE_CURRENT_LIST_DIR}/buildings_bench.cpp LIBS clanwood_game)
-endif()
+clanwood_bench(bench_buildings SOURCES ${CMAKE_CURRENT_LIST_DIR}/buildings_bench.cpp LIBS clanwood_game)

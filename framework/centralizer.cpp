@@ -19,10 +19,10 @@ platform::Object* UpdateableAction::go() {
     return _go.get();
 }
 
-DelayedAct::DelayedAct(Action act, float time, bool useRealTime, bool needsMono,
-                       platform::Ref<platform::Component> monoRef)
-    : act(std::move(act)), time(time), useRealTime(useRealTime), needsMono(needsMono), monoRef(monoRef) {
-    if (!this->act) Console::error("act is null!");
+DelayedAct::DelayedAct(Action action, float delay, bool realTime, bool needsHost,
+                       platform::Ref<platform::Component> host)
+    : act(std::move(action)), time(delay), useRealTime(realTime), needsMono(needsHost), monoRef(host) {
+    if (!act) Console::error("act is null!");
 }
 
 Centralizer& Centralizer::Instance() {

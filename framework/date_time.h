@@ -13,7 +13,7 @@ struct DateTime {
     static constexpr std::int64_t UnixEpochTicks = 621'355'968'000'000'000;
 
     constexpr DateTime() = default;
-    constexpr explicit DateTime(std::int64_t ticks) : ticks(ticks) {}
+    constexpr explicit DateTime(std::int64_t tickCount) : ticks(tickCount) {}
     constexpr bool operator==(const DateTime&) const = default;
     constexpr auto operator<=>(const DateTime&) const = default;
 };

@@ -4,8 +4,8 @@
 
 namespace KestroSDK {
 
-IDKeeper::IDKeeper(std::string androidID, std::string iosID)
-    : androidID(std::move(androidID)), iosID(std::move(iosID)) {}
+IDKeeper::IDKeeper(std::string android, std::string ios)
+    : androidID(std::move(android)), iosID(std::move(ios)) {}
 
 const std::string& IDKeeper::id() const {
     return platform::Application::isIOS() ? iosID : androidID;

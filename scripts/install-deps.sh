@@ -11,7 +11,7 @@ packages=(
   xvfb xauth
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(clang)
+  packages+=(clang clang-format clang-tidy)
 fi
 
 missing=()

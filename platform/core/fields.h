@@ -47,6 +47,10 @@ struct EulerAngles {
     bool operator==(const EulerAngles&) const = default;
 };
 
+// GCC reports the enumerators named after the math types as shadowing those
+// types, which scoped enumerators cannot do.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 enum class FieldKind {
     Bool,
     Int,
@@ -66,6 +70,7 @@ enum class FieldKind {
     Array, // std::array<T, N>
     Record // a struct with visitFields
 };
+#pragma GCC diagnostic pop
 
 struct FieldRef;
 

@@ -34,7 +34,10 @@ std::string formatFloat(float value) {
     if (exponent < -4 || exponent >= 15) {
         // Scientific: "1.5E+20", "1E-07".
         out += digits.substr(0, 1);
-        if (digits.size() > 1) out += "." + digits.substr(1);
+        if (digits.size() > 1) {
+            out += '.';
+            out.append(digits, 1);
+        }
         char exp[16];
         std::snprintf(exp, sizeof exp, "E%c%02d", exponent < 0 ? '-' : '+',
                       exponent < 0 ? -exponent : exponent);

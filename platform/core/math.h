@@ -1,7 +1,6 @@
 #pragma once
 // The runtime's math types. GLM does the arithmetic; these names are what the
 // rest of the code spells. Angles handed to and from the runtime are degrees.
-#define GLM_FORCE_XYZW_ONLY
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 

@@ -35,9 +35,9 @@ WaitAwaiter waitFixedStep() {
 
 bool NestedRoutineAwaiter::await_suspend(Routine::Handle h) {
     RoutineScheduler& s = World::current().routines();
-    RoutineHandle child = s.start(s.currentHost(), std::move(this->child));
-    if (child.done()) return false; // finished in its first step: carry on at once
-    h.promise().wait = {WaitKind::Routine, 0, 0, child.state()};
+    RoutineHandle started = s.start(s.currentHost(), std::move(child));
+    if (started.done()) return false; // finished in its first step: carry on at once
+    h.promise().wait = {WaitKind::Routine, 0, 0, started.state()};
     return true;
 }
 

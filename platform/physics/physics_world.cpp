@@ -84,10 +84,10 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
             engine_->removeObject(*s);
             engine_->addObject(*s);
         }
-    for (physics_detail::BodySlot* b : engine_->bodies)
-        if (b->inWorld) {
-            engine_->removeBodyFromWorld(*b);
-            engine_->addBodyToWorld(*b);
+    for (physics_detail::BodySlot* body : engine_->bodies)
+        if (body->inWorld) {
+            engine_->removeBodyFromWorld(*body);
+            engine_->addBodyToWorld(*body);
         }
 }
 

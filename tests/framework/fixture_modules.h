@@ -16,8 +16,8 @@ public:
     enum class Mode { ReportAtOnce, ReportLater, Throw, Never, ReportTwice };
 
     FixtureModule() = default;
-    FixtureModule(std::string name, Mode mode, float reportDelay = 0)
-        : name(std::move(name)), mode(mode), reportDelay(reportDelay) {}
+    FixtureModule(std::string moduleName, Mode reportMode, float delay = 0)
+        : name(std::move(moduleName)), mode(reportMode), reportDelay(delay) {}
 
     void InitializeSuperEarly(bool hasConsent, ReadyCallback onModuleReadyToUse) override;
     std::string LogColorCode() const override { return "123abc"; }
