@@ -36,7 +36,8 @@ Object* copyTree(Object& source, Transform* parent, const Vec3* position, const 
     }
     Object* root = prototype.instantiate(world, parent);
     if (!root) {
-        Console::error(source.path() + ": cannot copy: a component's fields do not match a new one of its class");
+        Console::error(source.path() +
+                       ": cannot copy: a component's fields do not match a new one of its class");
         return nullptr;
     }
     if (position) root->transform().setPositionAndRotation(*position, *rotation);

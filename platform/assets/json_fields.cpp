@@ -193,7 +193,8 @@ struct ValueReader {
         if (!list.resize(j.size()))
             throw FieldError{path.str(), "expected exactly " + std::to_string(list.fixedSize()) +
                                              " elements, got " + std::to_string(j.size())};
-        for (std::size_t i = 0; i < j.size(); ++i) readField(list.element(i), j[i], FieldPath{&path, {}, i}, refs);
+        for (std::size_t i = 0; i < j.size(); ++i)
+            readField(list.element(i), j[i], FieldPath{&path, {}, i}, refs);
     }
     void operator()(RecordField r) const {
         readFields([&](FieldVisitor& v) { r.visitFields(v); }, j, &path, refs);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
-#include <utility>
 #include <sstream>
+#include <utility>
 
 #include "platform/assets/template_library.h"
 #include "platform/core/component_registry.h"
@@ -110,8 +110,7 @@ Object* ObjectBuilder::buildObject(const Json& j, Transform* parent, Scope& scop
     if (auto t = j.find("template");
         t != j.end() && t->is_string() && !t->get_ref<const std::string&>().empty())
         name = t->get<std::string>(); // an instance is named after its template unless it says otherwise
-    if (auto it = j.find("name"); it != j.end())
-        name = readName(*it, scope.file, joinPath(parentPath, "?"));
+    if (auto it = j.find("name"); it != j.end()) name = readName(*it, scope.file, joinPath(parentPath, "?"));
     std::string path = joinPath(parentPath, name);
     if (j.contains("template")) return buildInstance(j, parent, scope, path, depth);
 
@@ -135,8 +134,8 @@ Object* ObjectBuilder::instanceRoot(std::string_view name, Transform* parent, co
     // After its first instance, a template is made from its prototype.
     if (const CompiledTemplate* compiled = TemplateAccess::compiled(*templates_, name);
         compiled && depth + compiled->depth <= kMaxDepth) {
-        if (Object* root =
-                compiled->prototype->instantiate(world_, parent, templateStack_.empty() ? nullptr : &created_)) {
+        if (Object* root = compiled->prototype->instantiate(world_, parent,
+                                                            templateStack_.empty() ? nullptr : &created_)) {
             deepest_ = std::max(deepest_, depth + compiled->depth);
             return root;
         }

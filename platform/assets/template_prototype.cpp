@@ -94,10 +94,8 @@ private:
     }
 
     template <class T>
-        requires kBytes<T>
-    void write(FieldKind kind, T& value) {
-        put(push(kind), value);
-    }
+    requires kBytes<T>
+    void write(FieldKind kind, T& value) { put(push(kind), value); }
     void write(FieldKind kind, std::string& s) { put(push(kind), text(s)); }
     void write(FieldKind kind, TemplateRef& t) { put(push(kind), text(t.name)); }
     void write(FieldKind kind, EnumField e) { put(push(kind), e.get()); }
@@ -146,7 +144,7 @@ private:
     }
 
     template <class T>
-        requires kBytes<T>
+    requires kBytes<T>
     void read(FieldKind kind, T& value) {
         if (const Value* v = pull(kind)) value = take<T>(*v);
     }

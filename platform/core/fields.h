@@ -25,6 +25,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/core/enum_names.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 
@@ -73,10 +74,6 @@ enum class FieldKind {
 #pragma GCC diagnostic pop
 
 struct FieldRef;
-
-// Enum names: specialise EnumNames<E> with a static `names` array of string_view
-// (index = underlying value), or use PLATFORM_ENUM_NAMES.
-template <class E> struct EnumNames;
 
 // ---- what a field of each non-plain kind needs, made once per C++ type ----
 
@@ -179,7 +176,10 @@ public:
 };
 
 template <class V>
-concept IsFieldView = requires { typename V::Ops; } && std::is_base_of_v<FieldView<typename V::Ops>, V>;
+concept IsFieldView = requires {
+    typename V::Ops;
+}
+&&std::is_base_of_v<FieldView<typename V::Ops>, V>;
 
 struct FieldRef {
     FieldKind kind;
@@ -358,7 +358,3 @@ template <class T> FieldRef makeFieldRef(T& f) {
 }
 
 } // namespace platform
-
-// Names an enum's values for reflection, in the order of their underlying values (0, 1, ...).
-#define PLATFORM_ENUM_NAMES(E, ...)                                                                          \
-    template <> struct platform::EnumNames<E> { static constexpr std::string_view names[] = {__VA_ARGS__}; };

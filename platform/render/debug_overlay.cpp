@@ -57,7 +57,9 @@ private:
     void show(const char* name, float x) { print(name, "%g", double(x)); }
     void show(const char* name, const std::string& s) { text(name, s.c_str()); }
     void show(const char* name, Vec2 v) { print(name, "(%g, %g)", double(v.x), double(v.y)); }
-    void show(const char* name, Vec3 v) { print(name, "(%g, %g, %g)", double(v.x), double(v.y), double(v.z)); }
+    void show(const char* name, Vec3 v) {
+        print(name, "(%g, %g, %g)", double(v.x), double(v.y), double(v.z));
+    }
     void show(const char* name, Vec2i v) { print(name, "(%d, %d)", v.x, v.y); }
     void show(const char* name, Vec3i v) { print(name, "(%d, %d, %d)", v.x, v.y, v.z); }
     void show(const char* name, Quat q) {

@@ -16,6 +16,8 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/core/enum_names.h"
+
 namespace platform {
 
 enum class ConsentDialogState { Unknown, Applies, DoesNotApply };
@@ -45,3 +47,5 @@ public:
 };
 
 } // namespace platform
+
+PLATFORM_ENUM_NAMES(platform::ConsentDialogState, "Unknown", "Applies", "DoesNotApply")

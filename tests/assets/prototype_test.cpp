@@ -65,7 +65,8 @@ TEST_F(PrototypeTest, ATemplateInsideATemplateIsPartOfTheOuterPrototype) {
     TemplateFolder folder({
         {"Wheel", R"({"name": "Wheel", "components": [{"type": "Marker", "value": 4}],
                      "children": [{"name": "Hub"}]})"},
-        {"Cart", R"({"name": "Cart", "components": [{"type": "AllKinds", "other": "front/Hub", "marker": "back"}],
+        {"Cart",
+         R"({"name": "Cart", "components": [{"type": "AllKinds", "other": "front/Hub", "marker": "back"}],
                     "children": [
                       {"template": "Wheel", "id": "front", "name": "Front"},
                       {"template": "Wheel", "id": "back", "name": "Back",
@@ -153,7 +154,9 @@ struct TypeName {
     std::string operator()(TemplateRef&) const { return "TemplateRef"; }
     std::string operator()(Ref<Object>&) const { return "Ref<Object>"; }
     std::string operator()(EnumField e) const { return "enum " + std::string(e.name()); }
-    std::string operator()(ComponentRefField r) const { return r.type() == typeid(Marker) ? "Ref<Marker>" : "?"; }
+    std::string operator()(ComponentRefField r) const {
+        return r.type() == typeid(Marker) ? "Ref<Marker>" : "?";
+    }
     std::string operator()(ListField l) const {
         return (l.fixedSize() ? "array " : "list ") + std::to_string(l.size());
     }
@@ -163,18 +166,22 @@ struct TypeName {
 TEST_F(PrototypeTest, DispatchHandsEachFieldOverTyped) {
     struct Types : FieldVisitor {
         std::vector<std::string> seen;
-        void visit(const char* name, FieldRef f) override { seen.push_back(name + (": " + f.dispatch(TypeName{}))); }
+        void visit(const char* name, FieldRef f) override {
+            seen.push_back(name + (": " + f.dispatch(TypeName{})));
+        }
     } types;
     AllKinds c;
     c.mood = Mood::Sleepy;
     c.weights = {1, 2, 3};
     c.visitFields(types);
     EXPECT_EQ(types.seen,
-              (std::vector<std::string>{"enabled: bool", "flag: bool", "count: int", "speed: float", "label: string",
-                                        "v2: Vec2", "v3: Vec3", "i2: Vec2i", "i3: Vec3i", "turn: Quat",
-                                        "euler: Vec3", "tint: Color", "mood: enum Sleepy", "other: Ref<Object>",
-                                        "marker: Ref<Marker>", "spawn: TemplateRef", "weights: list 3",
-                                        "corners: array 2", "level: record", "levels: list 0", "targets: list 0"}));
+              (std::vector<std::string>{"enabled: bool",      "flag: bool",         "count: int",
+                                        "speed: float",       "label: string",      "v2: Vec2",
+                                        "v3: Vec3",           "i2: Vec2i",          "i3: Vec3i",
+                                        "turn: Quat",         "euler: Vec3",        "tint: Color",
+                                        "mood: enum Sleepy",  "other: Ref<Object>", "marker: Ref<Marker>",
+                                        "spawn: TemplateRef", "weights: list 3",    "corners: array 2",
+                                        "level: record",      "levels: list 0",     "targets: list 0"}));
 }
 
 TEST_F(PrototypeTest, AnEnumFieldReadsAndSetsByName) {
