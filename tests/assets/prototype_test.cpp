@@ -1,6 +1,6 @@
 // The one instancing path: a template compiles from its first instance and every later one, by
 // name or in a scene, nested or not, is made from that prototype; a live tree compiles from
-// itself. Also the typed field dispatch, the registry's kept entries and a stale Ref.
+// itself. Also the typed field dispatch, enum names, the registry's kept entries and a stale Ref.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -184,7 +184,12 @@ TEST_F(PrototypeTest, DispatchHandsEachFieldOverTyped) {
                                         "level: record",      "levels: list 0",     "targets: list 0"}));
 }
 
-TEST_F(PrototypeTest, AnEnumFieldReadsAndSetsByName) {
+TEST_F(PrototypeTest, AnEnumReadsAndSetsByNameAsAFieldAndAsAValue) {
+    EXPECT_EQ(enumName(Mood::Sleepy), "Sleepy");
+    EXPECT_EQ(enumName(Mood(7)), "");
+    EXPECT_EQ(enumFromName<Mood>("Angry"), Mood::Angry);
+    EXPECT_EQ(enumFromName<Mood>("Happy"), std::nullopt);
+
     Mood mood = Mood::Calm;
     auto e = makeFieldRef(mood).as<EnumField>();
     EXPECT_EQ(e.name(), "Calm");
