@@ -63,10 +63,7 @@ void Buildable::setpplcostremaining(int value) {
 void Buildable::start() {
     // A reset restores the wood cost only; workers once paid stay paid.
     if (auto* player = PLayerMoveCtrl::instance.get()) {
-        platform::Ref<Buildable> self(this);
-        player->resetvariables.add([self] {
-            if (auto* b = self.get()) b->setcostremaining(b->buildcost);
-        });
+        player->resetvariables.add(*this, [this] { setcostremaining(buildcost); });
     }
     for (auto& part : buildparts) widgets::setactive(part, false);
     tryunlocking(0, true);

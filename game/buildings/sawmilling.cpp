@@ -42,12 +42,9 @@ void Sawmilling::setcurrentupgradeindex(int value) {
 
 void Sawmilling::OnStart() {
     if (auto* player = PLayerMoveCtrl::instance.get()) {
-        platform::Ref<Sawmilling> self(this);
-        player->resetvariables.add([self] {
-            if (auto* s = self.get()) {
-                s->setwoodstore(0);
-                s->setcurrentupgradeindex(0);
-            }
+        player->resetvariables.add(*this, [this] {
+            setwoodstore(0);
+            setcurrentupgradeindex(0);
         });
     }
 }

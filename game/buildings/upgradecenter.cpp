@@ -119,11 +119,9 @@ void UpgradeCenter::OnStart() {
     instance = this;
     platform::Ref<UpgradeCenter> self(this);
     if (auto* player = PLayerMoveCtrl::instance.get()) {
-        player->resetvariables.add([self] {
-            if (auto* u = self.get()) {
-                u->setwoodchoppingindex(0);
-                u->setfoodgatheringindex(0);
-            }
+        player->resetvariables.add(*this, [this] {
+            setwoodchoppingindex(0);
+            setfoodgatheringindex(0);
         });
     }
     resetvalues();

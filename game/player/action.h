@@ -2,9 +2,16 @@
 // A callback list, the game's "action": listeners are added, removed by the
 // key they were added with, and all run in the order added when it is raised.
 // Raising runs over a copy, so a listener may add or remove listeners.
+//
+// A listener added with an owner component lives as long as that owner: once
+// the owner is destroyed the listener is never run again and is dropped, so a
+// listener may capture its owner's `this`.
 #include <algorithm>
 #include <functional>
 #include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
 
 namespace game {
 
@@ -14,7 +21,11 @@ public:
 
     // `key` names the listener for remove() and contains(); null for one that is never removed.
     void add(Listener listener, const void* key = nullptr) {
-        listeners_.push_back({std::move(listener), key});
+        listeners_.push_back({std::move(listener), key, {}, false});
+    }
+    // A listener that is dropped once `owner` is destroyed.
+    void add(const platform::Component& owner, Listener listener, const void* key = nullptr) {
+        listeners_.push_back({std::move(listener), key, owner.handle(), true});
     }
     // Removes the last listener added with `key` (as removing a delegate does); false when none is.
     bool remove(const void* key) {
@@ -27,23 +38,33 @@ public:
     }
     bool contains(const void* key) const {
         return key && std::any_of(listeners_.begin(), listeners_.end(),
-                                  [&](const Entry& e) { return e.key == key; });
+                                  [&](const Entry& e) { return e.key == key && e.live(); });
     }
-    std::size_t size() const { return listeners_.size(); }
-    bool empty() const { return listeners_.empty(); }
+    // The listeners that would run, those of destroyed owners excluded.
+    std::size_t size() const {
+        return std::size_t(
+            std::count_if(listeners_.begin(), listeners_.end(), [](const Entry& e) { return e.live(); }));
+    }
+    bool empty() const { return size() == 0; }
     void clear() { listeners_.clear(); }
 
-    void invoke() const {
+    void invoke() {
+        std::erase_if(listeners_, [](const Entry& e) { return !e.live(); });
         if (listeners_.empty()) return;
         auto copy = listeners_;
-        for (auto& e : copy) e.listener();
+        // An owner destroyed by an earlier listener of this pass is skipped too.
+        for (auto& e : copy)
+            if (e.live()) e.listener();
     }
-    void operator()() const { invoke(); }
+    void operator()() { invoke(); }
 
 private:
     struct Entry {
         Listener listener;
         const void* key;
+        platform::Handle owner;
+        bool owned;
+        bool live() const { return !owned || platform::HandleTable::resolve(owner) != nullptr; }
     };
     std::vector<Entry> listeners_;
 };

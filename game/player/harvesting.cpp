@@ -33,7 +33,8 @@ void PLayerMoveCtrl::startcollecting(ResourcePoint* current) {
     if (toolcut) toolcut->setActive(true);
     OnHit.remove(&kGatherKey); // never listed twice
     resource = current;
-    OnHit.add([this] { gather(); }, &kGatherKey);
+    OnHit.add(
+        *this, [this] { gather(); }, &kGatherKey);
     if (Baracking::instance) Baracking::instance->disributeresources(nearbyresources(resourcesearchradius));
 }
 

@@ -193,6 +193,7 @@ void PLayerMoveCtrl::onDestroy() {
 void PLayerMoveCtrl::start() {
     // 1. The pools' reset step (store writes only).
     resetvariables.add(
+        *this,
         [this] {
             setwoodpool(0);
             setgoldpool(0);
@@ -232,7 +233,7 @@ void PLayerMoveCtrl::start() {
             for (auto& t : Baracking::instance->troops)
                 if (t) t->endcollecting();
     });
-    OnStop.add([this] {
+    OnStop.add(*this, [this] {
         if (Baracking::instance)
             Baracking::instance->disributeresources(nearbyresources(resourcesearchradius));
     });

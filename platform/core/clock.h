@@ -5,6 +5,9 @@
 
 namespace platform {
 
+// Times are compared with a little slack so that 15 frames of 1/60 s count as 0.25 s.
+inline constexpr double kTimeSlack = 1e-6;
+
 class Clock {
 public:
     double time() const { return inFixedStep_ ? fixedTime_ : time_; }
@@ -27,7 +30,14 @@ public:
     void setVSyncCount(int n) { vSyncCount_ = n; }
 
 private:
-    friend class World;
+    friend class WorldAccess;
+    // Starts a frame with this much real time elapsed: scaled, clamped game time advances.
+    void beginFrame(float realDelta);
+    // Moves the fixed-step clock on by one step when game time has reached it;
+    // false when no step is owed.
+    bool takeOwedFixedStep();
+    void setInFixedStep(bool inFixedStep) { inFixedStep_ = inFixedStep; }
+
     double time_ = 0;
     double fixedTime_ = 0;
     double realtime_ = 0;

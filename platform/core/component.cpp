@@ -1,6 +1,7 @@
 #include "platform/core/component.h"
 
 #include "platform/core/component_registry.h"
+#include "platform/core/internal/world_access.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
 #include "platform/core/world.h"
@@ -45,7 +46,7 @@ void Component::cancelInvokes() {
 void Behaviour::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (hasAwoken()) world().behaviourEnabledChanged(*this);
+    if (hasAwoken()) WorldAccess::behaviourEnabledChanged(world(), *this);
 }
 
 void Behaviour::visitFields(FieldVisitor& v) {

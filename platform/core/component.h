@@ -19,6 +19,16 @@ struct Collision;
 class Routine;
 class RoutineHandle;
 
+// What the World keeps on each component to run its lifecycle.
+struct ComponentLifecycle {
+    bool awoken = false;
+    bool enabledCalled = false; // onEnable ran and onDisable has not yet
+    bool started = false;
+    bool startQueued = false;
+    bool markedForDestroy = false;
+    int updateSlot = -1; // index in the world's update list
+};
+
 class Component {
 public:
     Component();
@@ -36,9 +46,9 @@ public:
     // Plain components are always enabled; behaviours have a switch.
     bool isEnabled() const { return enabled_; }
     bool isActiveAndEnabled() const;
-    bool isMarkedForDestroy() const { return markedForDestroy_; }
-    bool hasAwoken() const { return awoken_; }
-    bool hasStarted() const { return started_; }
+    bool isMarkedForDestroy() const { return lifecycle_.markedForDestroy; }
+    bool hasAwoken() const { return lifecycle_.awoken; }
+    bool hasStarted() const { return lifecycle_.started; }
 
     // Fields for loading, cloning and inspection; call the base class first.
     virtual void visitFields(FieldVisitor&) {}
@@ -69,16 +79,11 @@ public:
     void cancelInvokes();
 
 private:
-    friend class World;
+    friend class WorldAccess;
     friend class Object;
     Object* object_ = nullptr;
     Handle handle_;
-    bool awoken_ = false;
-    bool enabledCalled_ = false; // onEnable ran and onDisable has not yet
-    bool started_ = false;
-    bool startQueued_ = false;
-    bool markedForDestroy_ = false;
-    int updateSlot_ = -1; // index in the world's update list
+    ComponentLifecycle lifecycle_;
 
 protected:
     bool enabled_ = true; // only behaviours change it

@@ -1,6 +1,6 @@
 #include "platform/core/object.h"
 
-#include "platform/core/world.h"
+#include "platform/core/internal/world_access.h"
 
 namespace platform {
 
@@ -22,18 +22,18 @@ void Object::refreshActiveInHierarchy() {
     Transform* p = transform_.parent();
     bool parentActive = !p || p->object().activeInHierarchy();
     bool now = activeSelf_ && parentActive;
-    if (now == activeInHierarchy_) return;
+    if (now == lifecycle_.activeInHierarchy) return;
     // Flags first, for the whole subtree, then the handlers.
     std::vector<Object*> stack{this};
     while (!stack.empty()) {
         Object* o = stack.back();
         stack.pop_back();
         Transform* op = o->transform_.parent();
-        bool pa = !op || op->object().activeInHierarchy_;
-        o->activeInHierarchy_ = o->activeSelf_ && pa;
+        bool pa = !op || op->object().lifecycle_.activeInHierarchy;
+        o->lifecycle_.activeInHierarchy = o->activeSelf_ && pa;
         for (Transform* c : o->transform_.children()) stack.push_back(&c->object());
     }
-    world_->activeChanged(*this, now);
+    WorldAccess::activeChanged(*world_, *this, now);
 }
 
 std::string Object::path() const {
@@ -46,7 +46,7 @@ Component* Object::addComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->object_ = this;
     components_.push_back(std::move(component));
-    world_->componentAdded(*c);
+    WorldAccess::componentAdded(*world_, *c);
     return c;
 }
 

@@ -14,6 +14,16 @@ namespace platform {
 
 class World;
 
+// What the World keeps on each object: hierarchy activity, destruction and
+// where the object sits in the World's lists.
+struct ObjectLifecycle {
+    bool activeInHierarchy = true;
+    bool markedForDestroy = false;
+    bool survivesSceneLoad = false;
+    int storeIndex = -1; // place in the World's object store
+    int rootSlot = -1;   // place in the World's root list; -1 when it has a parent
+};
+
 class Object {
 public:
     Object(World& world, std::string name);
@@ -35,13 +45,13 @@ public:
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const { return activeInHierarchy_; }
+    bool activeInHierarchy() const { return lifecycle_.activeInHierarchy; }
     // Activation runs creation handlers that have not run yet and enables
     // behaviours; deactivation disables them and stops the routines they host.
     void setActive(bool active);
 
-    bool isMarkedForDestroy() const { return markedForDestroy_; }
-    bool survivesSceneLoad() const { return survivesSceneLoad_; }
+    bool isMarkedForDestroy() const { return lifecycle_.markedForDestroy; }
+    bool survivesSceneLoad() const { return lifecycle_.survivesSceneLoad; }
 
     // "Root/Child/Leaf".
     std::string path() const;
@@ -67,7 +77,7 @@ public:
     // This object first, then its children depth first in order. Inactive
     // objects are skipped unless includeInactive.
     template <class T> T* getComponentInChildren(bool includeInactive = false) {
-        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (!includeInactive && !lifecycle_.activeInHierarchy) return nullptr;
         if (T* t = getComponent<T>()) return t;
         for (Transform* c : transform_.children())
             if (T* t = c->object().getComponentInChildren<T>(includeInactive)) return t;
@@ -86,10 +96,10 @@ public:
     }
 
 private:
-    friend class World;
+    friend class WorldAccess;
     friend class Transform;
     template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive) {
-        if (!includeInactive && !activeInHierarchy_) return;
+        if (!includeInactive && !lifecycle_.activeInHierarchy) return;
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isMarkedForDestroy()) out.push_back(t);
         for (Transform* c : transform_.children()) c->object().collectInChildren(out, includeInactive);
@@ -102,9 +112,7 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
-    bool markedForDestroy_ = false;
-    bool survivesSceneLoad_ = false;
+    ObjectLifecycle lifecycle_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

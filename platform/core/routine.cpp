@@ -10,11 +10,6 @@
 
 namespace platform {
 
-namespace {
-// Waits are compared with a little slack so that 15 frames of 1/60 s count as 0.25 s.
-constexpr double kTimeSlack = 1e-6;
-} // namespace
-
 void Routine::promise_type::unhandled_exception() {
     Console::error("routine failed: " + currentExceptionText());
 }
@@ -160,7 +155,8 @@ void RoutineScheduler::compact() {
     records_.erase(std::remove_if(records_.begin(), records_.end(), dead), records_.end());
 }
 
-void RoutineScheduler::runFramePass() {
+void RoutineScheduler::resumeReady(bool fixedPass) {
+    // Routines started during the pass wait for the next one.
     std::size_t n = records_.size();
     for (std::size_t i = 0; i < n && i < records_.size(); ++i) {
         Record& r = records_[i];
@@ -170,12 +166,16 @@ void RoutineScheduler::runFramePass() {
             finish(r);
             continue;
         }
-        if (!ready(r, false)) continue;
+        if (!ready(r, fixedPass)) continue;
         ++depth_;
         resume(r);
         --depth_;
     }
     compact();
+}
+
+void RoutineScheduler::runFramePass() {
+    resumeReady(false);
 
     // Delayed invokes due by now, in the order they were made.
     double now = world_.clock().time();
@@ -194,20 +194,7 @@ void RoutineScheduler::runFramePass() {
 }
 
 void RoutineScheduler::runFixedStepPass() {
-    std::size_t n = records_.size();
-    for (std::size_t i = 0; i < n && i < records_.size(); ++i) {
-        Record& r = records_[i];
-        if (r.stopped || r.running) continue;
-        if (!r.host || !r.host->object().activeInHierarchy()) {
-            finish(r);
-            continue;
-        }
-        if (!ready(r, true)) continue;
-        ++depth_;
-        resume(r);
-        --depth_;
-    }
-    compact();
+    resumeReady(true);
 }
 
 std::size_t RoutineScheduler::activeCount() const {

@@ -167,6 +167,8 @@ private:
         bool cancelled = false;
     };
     bool ready(const Record& r, bool fixedPass) const;
+    // One pass over the routines started before it: resumes those whose wait is over.
+    void resumeReady(bool fixedPass);
     void resume(Record& r);
     void finish(Record& r);
     void compact();

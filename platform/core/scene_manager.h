@@ -35,7 +35,16 @@ public:
     bool loadPending() const { return pending_ >= 0; }
 
 private:
-    friend class World;
+    friend class WorldAccess;
+    // The requested build index, once; -1 when none is pending.
+    int takePendingLoad() {
+        int index = pending_;
+        pending_ = -1;
+        return index;
+    }
+    void setActiveIndex(int index) { activeIndex_ = index; }
+    void setActiveName(std::string name) { activeName_ = std::move(name); }
+
     World& world_;
     std::vector<SceneEntry> scenes_;
     int activeIndex_ = -1;

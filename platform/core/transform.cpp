@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/internal/world_access.h"
 #include "platform/core/object.h"
-#include "platform/core/world.h"
 
 namespace platform {
 
@@ -109,10 +109,18 @@ Mat4 Transform::localToWorld() const {
     return m;
 }
 
+void Transform::attachTo(Transform& parent) {
+    parent.children_.push_back(this);
+    parent_ = &parent;
+    markDirty();
+}
+
 void Transform::detachFromParent() {
     if (!parent_) return;
+    // Searched from the back: teardown removes the last child first.
     auto& sib = parent_->children_;
-    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    auto it = std::find(sib.rbegin(), sib.rend(), this);
+    if (it != sib.rend()) sib.erase(std::next(it).base());
     parent_ = nullptr;
 }
 
@@ -128,9 +136,9 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
     if (newParent) {
         newParent->children_.push_back(this);
         parent_ = newParent;
-        if (wasRoot) world.removeRoot(owner_);
+        if (wasRoot) WorldAccess::removeRoot(world, *owner_);
     } else {
-        world.addRoot(owner_);
+        WorldAccess::addRoot(world, *owner_);
     }
     if (keepWorldPose) {
         if (parent_) {
@@ -180,7 +188,7 @@ Transform& Transform::root() {
 }
 
 int Transform::siblingIndex() const {
-    if (!parent_) return owner_->world().rootIndex(owner_);
+    if (!parent_) return WorldAccess::rootIndex(owner_->world(), *owner_);
     const auto& list = parent_->children_;
     return int(std::find(list.begin(), list.end(), this) - list.begin());
 }

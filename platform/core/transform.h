@@ -74,9 +74,11 @@ public:
 
 private:
     friend class Object;
-    friend class World;
+    friend class WorldAccess;
     void markDirty();
     void refresh() const;
+    // Appends this transform to the parent's children (a new object's first placement).
+    void attachTo(Transform& parent);
     void detachFromParent();
 
     Object* owner_;

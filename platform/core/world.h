@@ -25,6 +25,10 @@
 
 namespace platform {
 
+class ObjectStore;
+class Lifecycle;
+class Destruction;
+
 class World {
 public:
     World();
@@ -42,18 +46,19 @@ public:
 
     // Objects. A new object is active, at the origin, a root unless a parent is given.
     Object* createObject(std::string name = "Object", Transform* parent = nullptr);
-    const std::vector<Object*>& roots() const { return roots_; }
-    std::size_t objectCount() const { return objects_.size(); }
+    // Root objects in hierarchy order.
+    const std::vector<Object*>& roots() const;
+    std::size_t objectCount() const;
     // A root object by name, or a path "Root/Child/Leaf". Active or not.
     Object* find(std::string_view path) const;
     template <class T> T* findComponent(bool includeInactive = false) const {
-        for (Object* r : roots_)
+        for (Object* r : roots())
             if (T* t = r->getComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> findComponents(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Object* r : roots_) {
+        for (Object* r : roots()) {
             auto part = r->getComponentsInChildren<T>(includeInactive);
             out.insert(out.end(), part.begin(), part.end());
         }
@@ -85,7 +90,7 @@ public:
         World& world_;
         std::size_t firstCreated_;
     };
-    bool constructing() const { return constructionDepth_ > 0; }
+    bool constructing() const;
 
     // Runs once, after the first scene is built and before any of its objects
     // runs a creation handler (the application-load entry point).
@@ -113,58 +118,29 @@ public:
         return nullptr;
     }
 
-    // Called by the runtime itself.
-    void behaviourEnabledChanged(Behaviour& behaviour);
-    void componentAdded(Component& component);
-    void activeChanged(Object& object, bool nowActive);
-    void addRoot(Object* object);
-    void removeRoot(Object* object);
-    int rootIndex(const Object* object) const;
-
 private:
+    friend class WorldAccess;
     struct SystemEntry {
         std::type_index type;
         std::unique_ptr<System> system;
     };
-    struct DelayedDestroy {
-        Ref<Object> object;
-        Ref<Component> component;
-        double due;
-    };
 
-    void activateComponent(Component& c);
-    void activateTree(Object& o);
-    void deactivateTree(Object& o);
-    void queueStart(Component& c);
-    void runPendingStarts();
+    // Scenes (world_scenes.cpp).
+    bool buildScene(const SceneSource& source);
+    void applySceneLoad(int index);
+    // The frame (world_frame.cpp).
     void runFixedStep();
     void endOfFrame();
-    void applySceneLoad(int index);
-    void removeObjectNow(Object* o, bool runHandlers);
-    void removeComponentNow(Component* c, bool runHandlers);
-    void markForDestroy(Object* o);
-    void finishConstruction();
     void discardCreated(std::size_t firstCreated);
-    bool buildScene(const SceneSource& source, std::size_t& firstCreated);
-    void compactUpdateList();
 
     Clock clock_;
     RoutineScheduler routines_;
     SceneManager scenes_;
-    std::vector<std::unique_ptr<Object>> objects_;
-    std::vector<Object*> roots_;
-    std::vector<Component*> updateList_;
-    bool updateListHasHoles_ = false;
-    std::vector<Ref<Component>> pendingStarts_;
-    std::vector<Ref<Object>> pendingDestroyObjects_;
-    std::vector<Ref<Component>> pendingDestroyComponents_;
-    std::vector<DelayedDestroy> delayedDestroys_;
+    std::unique_ptr<ObjectStore> store_;
+    std::unique_ptr<Lifecycle> lifecycle_;
+    std::unique_ptr<Destruction> destruction_;
     std::vector<SystemEntry> systems_;
     std::vector<std::function<void()>> appLoadHooks_;
-    // Objects made while a construction scope is open, in creation order.
-    std::vector<Ref<Object>> createdInScope_;
-    std::vector<Ref<Component>> componentsInScope_;
-    int constructionDepth_ = 0;
     World* previous_ = nullptr;
 };
 

@@ -16,7 +16,7 @@ namespace platform {
 class Rigidbody;
 namespace physics_detail {
 struct ColliderSlot;
-struct Engine;
+class Engine;
 } // namespace physics_detail
 
 // A collider's volume in world units (scale applied), relative to its own pose.
@@ -56,8 +56,7 @@ public:
     virtual ColliderShape shapeFor(Vec3 scale) const = 0;
 
 private:
-    friend struct physics_detail::Engine;
-    friend class PhysicsWorld;
+    friend class physics_detail::Engine;
     std::uint64_t serial_;
     physics_detail::ColliderSlot* slot_ = nullptr;
 };

@@ -1,6 +1,10 @@
 #pragma once
 // Private to the physics layer: the Bullet world behind PhysicsWorld and the
 // per-component state kept in it. Nothing outside platform/physics includes this.
+//
+// The engine's work is split by concept: registration and the bodies' shapes
+// (engine_bodies.cpp), the fixed step (engine_step.cpp), contact reports
+// (engine_contacts.cpp) and queries (engine_queries.cpp).
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -13,11 +17,12 @@
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/ordered_list.h"
 
 namespace platform {
 class World;
 class Rigidbody;
-class PhysicsWorld;
+class Transform;
 } // namespace platform
 
 namespace platform::physics_detail {
@@ -38,23 +43,40 @@ inline Quat fromBt(const btQuaternion& q) {
 // What a Bullet collision object stands for, in its user index.
 enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
 
+// A zero scale on any axis takes a collider out of contacts and queries.
+bool isVanishingScale(Vec3 scale);
+std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& s);
+btTransform poseOf(const Transform& t);
+
+struct ColliderSlot;
 struct BodySlot;
+// The broadphase filter group of a collider's own object and of a body.
+int filterGroup(const ColliderSlot& s);
+int filterGroup(const BodySlot& b);
+
+struct BodySlot;
+class Engine;
 
 struct ColliderSlot {
     Collider* collider = nullptr;
+    Object* object = nullptr; // the collider's, and its transform
+    Transform* transform = nullptr;
     BodySlot* body = nullptr; // null: static
     ColliderShape shape;
     bool vanished = false; // zero scale: out of contacts and queries
     bool trigger = false;  // isTrigger as last synchronised
     std::unique_ptr<btCollisionShape> btShape;
     // Own collision object: static colliders and triggers (also those on a body).
-    std::unique_ptr<btCollisionObject> object;
+    std::unique_ptr<btCollisionObject> own;
     bool objectInWorld = false;
     int layer = 0;
     std::uint64_t stamp = 0; // transform change stamp last synchronised
     // Solid colliders on a body: pose relative to the body, index in its compound.
     btTransform local = btTransform::getIdentity();
     int childIndex = -1;
+    std::uint64_t serial = 0; // the collider's
+    int storeIndex = -1;      // place in the engine's store
+    int touchingCount = 0;    // contacts it is in after the last step
 };
 
 struct BodySettings {
@@ -67,19 +89,31 @@ struct BodySettings {
 
 struct BodySlot {
     Rigidbody* rb = nullptr;
+    Engine* engine = nullptr;
+    Object* object = nullptr; // the body's, and its transform
+    Transform* transform = nullptr;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
-    std::vector<ColliderSlot*> solids;                // solid colliders moving with the body, in serial order
-    std::vector<ColliderSlot*> children;              // compound child index -> collider
+    std::vector<ColliderSlot*> solids;   // solid colliders moving with the body, in serial order
+    std::vector<ColliderSlot*> attached; // every collider moving with it (triggers too), in serial order
+    std::vector<ColliderSlot*> children; // compound child index -> collider
     btTransform written = btTransform::getIdentity(); // pose last written to the transform
     bool compoundDirty = true;
     // Shapes the body may still point at until its next rebuild.
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
+    // In the dynamics world. A kinematic body with no solid collider is kept
+    // out of it ("parked"): it meets nothing, so only its moves are applied.
     bool inWorld = false;
+    bool parked = false;
+    bool parkedMotion = false; // in the engine's list of parked bodies still moving
+    bool simulated = false;    // in the engine's list of bodies the simulation moves
     int layer = 0;
     std::uint64_t stamp = 0; // transform change stamp after the last write-back
     BodySettings applied;
     bool warnedMass = false;
+    bool inputsQueued = false; // in the engine's list of bodies with inputs for the next step
+    std::uint64_t order = 0;   // registration number
+    int storeIndex = -1;
     // A dynamic body moved by position keeps its own velocity across the move.
     bool restoreVelocity = false;
     btVector3 savedVelocity{0, 0, 0}, savedAngularVelocity{0, 0, 0};
@@ -99,73 +133,102 @@ struct Contact {
     bool samePair(const Contact& o) const { return serialA == o.serialA && serialB == o.serialB; }
 };
 
-struct Engine;
+class Engine;
 
 struct PairFilter : btOverlapFilterCallback {
-    Engine* engine = nullptr;
+    const Engine* engine = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
-struct Engine {
+class Engine {
+public:
     explicit Engine(World& world);
     ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
 
-    World& world;
-    std::unique_ptr<btDefaultCollisionConfiguration> config;
-    std::unique_ptr<btCollisionDispatcher> dispatcher;
-    std::unique_ptr<btDbvtBroadphase> broadphase;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
-    PairFilter filter;
-
-    Vec3 gravity{0, -9.81f, 0};
-    std::array<LayerMask, kLayerCount> matrix; // bit j of row i: layers i and j collide
-    float lastStep = 0.02f;
-
-    // Registered components, in serial order.
-    std::vector<ColliderSlot*> colliders;
-    std::vector<BodySlot*> bodies;
-    std::vector<std::unique_ptr<ColliderSlot>> colliderStore;
-    std::vector<std::unique_ptr<BodySlot>> bodyStore;
-    std::vector<Contact> touching; // after the last step, sorted
-
+    Vec3 gravity() const { return gravity_; }
+    void setGravity(Vec3 g) { gravity_ = g; }
     bool layersCollide(int a, int b) const {
         if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) return true;
-        return (matrix[std::size_t(a)] >> b) & 1u;
+        return (matrix_[std::size_t(a)] >> b) & 1u;
     }
+    void setLayersCollide(int a, int b, bool collide);
 
-    // Registration.
+    // Registration (engine_bodies.cpp).
     void addCollider(Collider& c);
     void removeCollider(Collider& c);
     void addBody(Rigidbody& rb);
     void removeBody(Rigidbody& rb);
-    BodySlot* findBody(Object& o) const;
-    void attach(ColliderSlot& s);
-    void detach(ColliderSlot& s);
+    // A body's forces, moves or velocities changed: apply them at the next step.
+    void queueInputs(BodySlot& b);
 
-    // Per step.
-    void sync();
-    void syncCollider(ColliderSlot& s);
-    void syncBody(BodySlot& b, float step);
-    void rebuildCompound(BodySlot& b);
-    void applySettings(BodySlot& b, float step);
-    void applyInputs(BodySlot& b, float step);
+    // One fixed step and its reports (engine_step.cpp).
     void step(float step);
-    void writeBack();
-    std::vector<Contact> collectContacts();
-    void report(const std::vector<Contact>& now);
 
-    // Queries.
-    Collider* colliderOf(const btCollisionObject* o, int childIndex) const;
-    btTransform colliderWorldTransform(const ColliderSlot& s) const;
+    // Queries (engine_queries.cpp).
     std::vector<Collider*> overlapSphere(Vec3 center, float radius, LayerMask mask);
     bool raycast(const Ray& ray, float maxDistance, RaycastHit& hit, LayerMask mask, bool hitTriggers);
     bool raycastOne(const Collider& c, const Ray& ray, float maxDistance, RaycastHit& hit);
 
+private:
+    // Registration and shapes.
+    BodySlot* findBody(Object& o) const;
+    void attach(ColliderSlot& s);
+    void detach(ColliderSlot& s);
+    void rebuildCompound(BodySlot& b);
     void addObject(ColliderSlot& s);
     void removeObject(ColliderSlot& s);
+    // Puts the body in the dynamics world, or parks it out of it, as its colliders and kind ask.
+    void placeBody(BodySlot& b);
     void addBodyToWorld(BodySlot& b);
     void removeBodyFromWorld(BodySlot& b);
+
+    // The step.
+    void sync();
+    void syncBodyPose(BodySlot& b);
+    void syncCollider(ColliderSlot& s);
+    void applySettings(BodySlot& b, float step);
+    void applyInputs(BodySlot& b, float step);
+    void writeBack(BodySlot& b);
+    // Parked kinematic bodies that moved keep a velocity until they stand still.
+    void trackParkedMotion(BodySlot& b);
+    void stepParked(float dt);
+
+    // Contacts.
+    std::vector<Contact> collectContacts();
+    void report(const std::vector<Contact>& now);
+    void setTouching(std::vector<Contact> now);
+    void forgetContacts(ColliderSlot& s);
+
+    // Queries.
+    Collider* colliderOf(const btCollisionObject* o, int childIndex) const;
+    btTransform colliderWorldTransform(const ColliderSlot& s) const;
+    void syncForQuery(ColliderSlot& s);
+
+    World& world_;
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+    PairFilter filter_;
+
+    Vec3 gravity_{0, -9.81f, 0};
+    std::array<LayerMask, kLayerCount> matrix_; // bit j of row i: layers i and j collide
+
+    // Registered colliders in serial order and bodies in registration order;
+    // removed ones leave holes until the next compaction.
+    OrderedList<ColliderSlot> colliders_;
+    OrderedList<BodySlot> bodies_;
+    std::uint64_t nextBodyOrder_ = 1;
+    std::vector<std::unique_ptr<ColliderSlot>> colliderStore_;
+    std::vector<std::unique_ptr<BodySlot>> bodyStore_;
+    // Bodies the simulation moves (in the dynamics world and not kinematic).
+    OrderedList<BodySlot> simulated_;
+    std::vector<BodySlot*> queuedInputs_; // bodies with inputs for the next step
+    std::vector<BodySlot*> parkedMoving_; // parked bodies whose velocity is not zero yet
+    std::vector<Contact> touching_;       // after the last step, sorted
 };
 
 } // namespace platform::physics_detail

@@ -9,7 +9,7 @@ namespace platform {
 namespace {
 
 // "physics.gravity": [x, y, z].
-void readGravity(physics_detail::Engine& e) {
+void readGravity(PhysicsWorld& w) {
     const SettingValue* v = Settings::global().find("physics.gravity");
     if (!v) return;
     bool ok = v->kind == SettingValue::Kind::List && v->list.size() == 3;
@@ -18,7 +18,7 @@ void readGravity(physics_detail::Engine& e) {
         Console::error("settings: physics.gravity must be a list of three numbers; using (0, -9.81, 0)");
         return;
     }
-    e.gravity = Vec3(float(v->list[0].number), float(v->list[1].number), float(v->list[2].number));
+    w.setGravity(Vec3(float(v->list[0].number), float(v->list[1].number), float(v->list[2].number)));
 }
 
 // "physics.ignoreLayerCollisions": [["a", "b"], ...].
@@ -48,7 +48,7 @@ void readIgnoredPairs(PhysicsWorld& w) {
 } // namespace
 
 PhysicsWorld::PhysicsWorld(World& world) : engine_(std::make_unique<physics_detail::Engine>(world)) {
-    readGravity(*engine_);
+    readGravity(*this);
     readIgnoredPairs(*this);
 }
 
@@ -59,10 +59,10 @@ void PhysicsWorld::fixedStep(float step) {
 }
 
 Vec3 PhysicsWorld::gravity() const {
-    return engine_->gravity;
+    return engine_->gravity();
 }
 void PhysicsWorld::setGravity(Vec3 g) {
-    engine_->gravity = g;
+    engine_->setGravity(g);
 }
 
 bool PhysicsWorld::layersCollide(int a, int b) const {
@@ -70,25 +70,7 @@ bool PhysicsWorld::layersCollide(int a, int b) const {
 }
 
 void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
-    if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) return;
-    auto set = [&](int row, int col) {
-        LayerMask m = LayerMask(1) << col;
-        engine_->matrix[std::size_t(row)] =
-            collide ? engine_->matrix[std::size_t(row)] | m : engine_->matrix[std::size_t(row)] & ~m;
-    };
-    set(a, b);
-    set(b, a);
-    // Pairs already found passed the old matrix: put everything in again so they are filtered anew.
-    for (physics_detail::ColliderSlot* s : engine_->colliders)
-        if (s->objectInWorld) {
-            engine_->removeObject(*s);
-            engine_->addObject(*s);
-        }
-    for (physics_detail::BodySlot* body : engine_->bodies)
-        if (body->inWorld) {
-            engine_->removeBodyFromWorld(*body);
-            engine_->addBodyToWorld(*body);
-        }
+    engine_->setLayersCollide(a, b, collide);
 }
 
 std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, LayerMask mask) {

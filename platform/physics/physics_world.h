@@ -27,7 +27,7 @@ class World;
 class Collider;
 class Rigidbody;
 namespace physics_detail {
-struct Engine;
+class Engine;
 }
 
 class PhysicsWorld : public System {
@@ -59,7 +59,6 @@ public:
     void removeCollider(Collider& c);
     void addBody(Rigidbody& b);
     void removeBody(Rigidbody& b);
-    physics_detail::Engine& engine() { return *engine_; }
 
 private:
     std::unique_ptr<physics_detail::Engine> engine_;

@@ -50,6 +50,7 @@ Vec3 Rigidbody::velocity() const {
 void Rigidbody::setVelocity(Vec3 v) {
     pendingVelocity_ = v;
     hasPendingVelocity_ = true;
+    inputsChanged();
 }
 
 Vec3 Rigidbody::angularVelocity() const {
@@ -61,6 +62,7 @@ Vec3 Rigidbody::angularVelocity() const {
 void Rigidbody::setAngularVelocity(Vec3 w) {
     pendingAngularVelocity_ = w;
     hasPendingAngularVelocity_ = true;
+    inputsChanged();
 }
 
 Vec3 Rigidbody::position() const {
@@ -73,46 +75,50 @@ Quat Rigidbody::rotation() const {
 void Rigidbody::movePosition(Vec3 target) {
     moveTarget_ = target;
     hasMove_ = true;
+    inputsChanged();
 }
 
 void Rigidbody::moveRotation(Quat target) {
     turnTarget_ = target;
     hasTurn_ = true;
+    inputsChanged();
 }
 
-void Rigidbody::addForce(Vec3 f, ForceMode mode) {
+namespace {
+
+// Force and Acceleration act over the step, Impulse and VelocityChange at once;
+// the mass-free modes scale by the mass (for torques, a stand-in for inertia).
+void accumulate(ForceMode mode, Vec3 amount, float mass, Vec3& overStep, Vec3& atOnce) {
     switch (mode) {
     case ForceMode::Force:
-        force_ += f;
+        overStep += amount;
         break;
     case ForceMode::Acceleration:
-        force_ += f * mass;
+        overStep += amount * mass;
         break;
     case ForceMode::Impulse:
-        impulse_ += f;
+        atOnce += amount;
         break;
     case ForceMode::VelocityChange:
-        impulse_ += f * mass;
+        atOnce += amount * mass;
         break;
     }
+}
+
+} // namespace
+
+void Rigidbody::addForce(Vec3 f, ForceMode mode) {
+    accumulate(mode, f, mass, force_, impulse_);
+    inputsChanged();
 }
 
 void Rigidbody::addTorque(Vec3 t, ForceMode mode) {
-    // Torque modes that ignore mass use the mass as a stand-in for inertia.
-    switch (mode) {
-    case ForceMode::Force:
-        torque_ += t;
-        break;
-    case ForceMode::Acceleration:
-        torque_ += t * mass;
-        break;
-    case ForceMode::Impulse:
-        angularImpulse_ += t;
-        break;
-    case ForceMode::VelocityChange:
-        angularImpulse_ += t * mass;
-        break;
-    }
+    accumulate(mode, t, mass, torque_, angularImpulse_);
+    inputsChanged();
+}
+
+void Rigidbody::inputsChanged() {
+    if (slot_) slot_->engine->queueInputs(*slot_);
 }
 
 } // namespace platform

@@ -10,7 +10,7 @@ namespace platform {
 
 namespace physics_detail {
 struct BodySlot;
-struct Engine;
+class Engine;
 } // namespace physics_detail
 
 enum class ForceMode {
@@ -64,8 +64,9 @@ public:
     bool inPhysics() const { return slot_ != nullptr; }
 
 private:
-    friend struct physics_detail::Engine;
-    friend class PhysicsWorld;
+    friend class physics_detail::Engine;
+    // Tells the physics there are inputs for its next step.
+    void inputsChanged();
     physics_detail::BodySlot* slot_ = nullptr;
     // What is waiting for the next step.
     Vec3 pendingVelocity_{0, 0, 0}, pendingAngularVelocity_{0, 0, 0};

@@ -6,6 +6,7 @@
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/view_registry.h"
 
 namespace platform {
 
@@ -16,15 +17,23 @@ void Camera::visitFields(FieldVisitor& v) {
     v("farClip", farClip);
 }
 
+Camera::~Camera() {
+    // Normally gone already (onDisable); one freed without handlers still leaves the list.
+    if (!hasAwoken()) return;
+    if (auto* views = world().findSystem<ViewRegistry>()) views->remove(*this);
+}
+
+void Camera::onEnable() {
+    world().system<ViewRegistry>().add(*this);
+}
+
+void Camera::onDisable() {
+    if (auto* views = world().findSystem<ViewRegistry>()) views->remove(*this);
+}
+
 Camera* Camera::main(World& world) {
-    auto cameras = world.findComponents<Camera>();
-    Camera* first = nullptr;
-    for (Camera* c : cameras) {
-        if (!c->isActiveAndEnabled()) continue;
-        if (c->object().compareTag("MainCamera")) return c;
-        if (!first) first = c;
-    }
-    return first;
+    auto* views = world.findSystem<ViewRegistry>();
+    return views ? views->mainCamera() : nullptr;
 }
 
 Camera* Camera::main() {

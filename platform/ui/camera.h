@@ -16,7 +16,10 @@ public:
     float nearClip = 0.3f;
     float farClip = 1000;
 
+    ~Camera() override;
     void visitFields(FieldVisitor& v) override;
+    void onEnable() override;
+    void onDisable() override;
 
     // The object tagged "MainCamera" with an enabled camera, else the first
     // enabled camera in scene order; null when there is none.

@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "platform/core/object.h"
+#include "platform/core/world.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/view_registry.h"
 
 namespace platform {
 
@@ -15,6 +17,20 @@ void Canvas::visitFields(FieldVisitor& v) {
     v("matchWidthOrHeight", matchWidthOrHeight);
     v("sortOrder", sortOrder);
     v("worldSize", worldSize);
+}
+
+Canvas::~Canvas() {
+    // Normally gone already (onDisable); one freed without handlers still leaves the list.
+    if (!hasAwoken()) return;
+    if (auto* views = world().findSystem<ViewRegistry>()) views->remove(*this);
+}
+
+void Canvas::onEnable() {
+    world().system<ViewRegistry>().add(*this);
+}
+
+void Canvas::onDisable() {
+    if (auto* views = world().findSystem<ViewRegistry>()) views->remove(*this);
 }
 
 float Canvas::scaleFactor() const {

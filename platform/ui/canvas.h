@@ -26,7 +26,10 @@ public:
     // at the object's position; the transform's scale turns units into metres).
     Vec2 worldSize{100, 100};
 
+    ~Canvas() override;
     void visitFields(FieldVisitor& v) override;
+    void onEnable() override;
+    void onDisable() override;
 
     // Screen pixels per canvas unit (screen space); 1 for world space.
     float scaleFactor() const;

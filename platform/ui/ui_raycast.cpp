@@ -8,6 +8,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/view_registry.h"
 
 namespace platform {
 namespace {
@@ -45,9 +46,10 @@ UiRect rectOf(const Graphic& g) {
 
 std::vector<Canvas*> canvasesInDrawOrder(World& world) {
     std::vector<Canvas*> worldSpace, screenSpace;
-    for (Canvas* c : world.findComponents<Canvas>())
-        if (c->isActiveAndEnabled() && isRootCanvas(c))
-            (c->mode == CanvasMode::WorldSpace ? worldSpace : screenSpace).push_back(c);
+    auto* views = world.findSystem<ViewRegistry>();
+    if (!views) return {};
+    for (Canvas* c : views->canvasesInSceneOrder())
+        if (isRootCanvas(c)) (c->mode == CanvasMode::WorldSpace ? worldSpace : screenSpace).push_back(c);
     // World-space canvases are part of the scene, under the screen overlay;
     // among them the farther from the main camera are below the nearer.
     Camera* cam = Camera::main(world);

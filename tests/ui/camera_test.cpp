@@ -81,4 +81,23 @@ TEST_F(CameraTest, MainCameraIsTheTaggedOneElseTheFirstEnabled) {
     EXPECT_EQ(Camera::main(world), other);
 }
 
+TEST_F(CameraTest, UntaggedMainCameraFollowsSceneOrderAsTheHierarchyChanges) {
+    cam->object().setTag("Untagged");
+    Object* holder = world.createObject("Holder");
+    Camera* nested = world.createObject("Nested", &holder->transform())->addComponent<Camera>();
+    Camera* root = world.createObject("Root")->addComponent<Camera>();
+    EXPECT_EQ(Camera::main(world), cam);
+    // Made a child of the later holder: the first camera in scene order is now nested.
+    cam->transform().setParent(&holder->transform());
+    EXPECT_EQ(Camera::main(world), nested);
+    cam->transform().setSiblingIndex(0);
+    EXPECT_EQ(Camera::main(world), cam);
+    // A camera marked for destroy no longer counts, even before it is removed.
+    world.destroy(cam);
+    EXPECT_EQ(Camera::main(world), nested);
+    world.runFrame(1.0f / 60);
+    world.destroyImmediate(holder);
+    EXPECT_EQ(Camera::main(world), root);
+}
+
 } // namespace
