@@ -11,6 +11,7 @@
 #include "game/buildings/upgradeuictrl.h"
 #include "platform/assets/scene_checks.h"
 #include "platform/core/component_registry.h"
+#include "platform/ui/ui_methods.h"
 
 namespace game {
 
@@ -21,6 +22,31 @@ void checkcostindices(const std::vector<Buildable*>& sites, platform::SceneCheck
     for (Buildable* b : sites) byindex[b->costindex].push_back(&b->object());
     for (auto& [index, objects] : byindex)
         if (objects.size() > 1) report.warn("costindex " + std::to_string(index) + " is shared", objects);
+}
+
+int intargument(const platform::UiArgument& a) {
+    return std::holds_alternative<int>(a) ? std::get<int>(a) : 0;
+}
+
+// The barracks' operations that scene controls and animation events may call.
+void addbarracksmethods() {
+    using platform::UiArgument;
+    using platform::UiMethods;
+    UiMethods::add<Baracking>("Baracking", "sendinbattle",
+                              std::function<void(Baracking&)>([](Baracking& b) { b.sendinbattle(); }));
+    UiMethods::add<Baracking>("Baracking", "rearrangeinbarack",
+                              std::function<void(Baracking&)>([](Baracking& b) { b.rearrangeinbarack(); }));
+    UiMethods::add<Baracking>("Baracking", "generateupgrade",
+                              std::function<void(Baracking&)>([](Baracking& b) { b.generateupgrade(); }));
+    UiMethods::add<Baracking>(
+        "Baracking", "generatetroop",
+        std::function<void(Baracking&, const UiArgument&)>(
+            [](Baracking& b, const UiArgument& a) { b.generatetroop(intargument(a)); }));
+    UiMethods::add<Baracking>(
+        "Baracking", "graduallygivetroops",
+        std::function<void(Baracking&, const UiArgument&)>([](Baracking& b, const UiArgument& a) {
+            b.startRoutine(b.graduallygivetroops(intargument(a)));
+        }));
 }
 } // namespace
 
@@ -33,6 +59,7 @@ void registerBuildingComponents() {
     ComponentRegistry::add<UpgradeUICTRL>("UpgradeUICTRL");
     ComponentRegistry::add<CombatPanelCTRL>("CombatPanelCTRL");
     ComponentRegistry::add<Baracking>("Baracking");
+    addbarracksmethods();
     static bool checkAdded = false;
     if (!checkAdded) {
         checkAdded = true;

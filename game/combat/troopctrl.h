@@ -1,12 +1,21 @@
 #pragma once
-// A player troop. Only what the first slice calls is declared here; the
-// troops' own behaviour comes with the combat work.
+// troopCtrl: one soldier of the player's army. A dynamic body pushed by a
+// force toward its goal every physics step: the player while the player walks,
+// otherwise its resource point, its building site or the player. Its chop
+// swings gather at the upgrade centre's worker yield; `die` plays its fight
+// and its fall. The barracks makes troops and keeps the live list of them.
+#include <vector>
+
+#include "game/player/action.h"
 #include "platform/core/component.h"
 #include "platform/core/fields.h"
+#include "platform/core/routine.h"
 
 namespace platform {
 class Transform;
-}
+class Rigidbody;
+class Animator;
+} // namespace platform
 
 namespace game {
 
@@ -15,15 +24,43 @@ class ResourcePoint;
 
 class troopCtrl : public platform::Behaviour {
 public:
-    platform::Ref<PLayerMoveCtrl> player;
+    // Scene values and state, in declaration order.
+    platform::Ref<PLayerMoveCtrl> player;   // absent: a parked troop, inert
+    platform::Ref<platform::Rigidbody> rbd; // the body on the troop's own object, taken at start
+    float forcemag = 10;                    // force toward the goal in each physics step
+    bool hooked = false;                    // while true the physics step does nothing
+    platform::Ref<platform::Animator> anim;
+    bool dead = false;
+    bool win = false;                          // while true the physics step does nothing
+    platform::Ref<platform::Object> toolcut;   // shown while gathering
+    platform::Ref<platform::Object> toolbuild; // carried; no operation switches it
+    platform::Ref<platform::Object> toolfight; // shown whenever the troop is not gathering
+    Action OnHit;                              // raised at the strike of every chop swing
+    Action OnBuild;                            // raised at the strike of every build swing
+    std::vector<float> woodperhit{1.0f};       // tuning only; the yield comes from the upgrade centre
+    int woodchoppingindex = 0;
+    platform::Ref<platform::Object> buildtarget; // the building site's object (its transform)
     platform::Ref<ResourcePoint> resource;
 
     void visitFields(platform::FieldVisitor& v) override;
+    void start() override;
+    void fixedUpdate() override;
 
-    // Filled in by the combat work; do nothing for now.
-    void endcollecting() {}
-    void startbuilding(platform::Transform* /*building*/) {}
-    void stopbuilding() {}
+    void startcollecting(ResourcePoint* current);
+    void endcollecting();
+    void startbuilding(platform::Transform* building);
+    void stopbuilding();
+    // Plays the fight for `time` seconds, then the death, facing `lookondeath`.
+    void die(platform::Vec3 lookondeath, float time);
+    // Turns the body to face `lookpoint` in the horizontal plane.
+    void lookatme(platform::Vec3 lookpoint);
+    // One chop hit: takes the worker yield from `resource` into the player's pools.
+    void gather();
+
+private:
+    void pushtoward(platform::Vec3 point);
+    void setspeedfromvelocity();
+    platform::Routine playdeath(float time);
 };
 
 } // namespace game

@@ -9,6 +9,10 @@
 
 namespace game {
 
+// The strike of the chop and build swings, as a share of the cycle: every
+// character puts its hit mark here, so one swing is one hit.
+inline constexpr float kStrikeTime = 3.0f / 7.0f;
+
 class NormalisedTimeCallback : public platform::StateMachineBehaviour {
 public:
     std::vector<TimelineHolder> timelines;

@@ -9,6 +9,7 @@
 #include "game/buildings/upgradecenter.h"
 #include "game/combat/enemymanager.h"
 #include "game/combat/troopctrl.h"
+#include "game/combat/trooptemplate.h"
 #include "game/player/camcontroller.h"
 #include "game/player/normalisedtimecallback.h"
 #include "game/player/uihelpers.h"
@@ -31,9 +32,6 @@ using namespace platform;
 Ref<PLayerMoveCtrl> PLayerMoveCtrl::instance;
 
 namespace {
-// The strike of the chop and build swings, as a share of the cycle.
-constexpr float kStrikeTime = 3.0f / 7.0f;
-
 float readPool(std::string_view key) {
     return KeyValueStore::current().getFloat(key, 0);
 }
@@ -237,6 +235,9 @@ void PLayerMoveCtrl::start() {
         if (Baracking::instance)
             Baracking::instance->disributeresources(nearbyresources(resourcesearchradius));
     });
+
+    // A template that cannot make a troop is refused once, here, not at every key press.
+    if (!checktrooptemplate(trooptemplate, object(), "trooptemplate")) trooptemplate = {};
 }
 
 void PLayerMoveCtrl::animationstep() {

@@ -56,6 +56,8 @@ PoseKind poseKindForState(std::string_view stateName) {
     if (nameHas(lowered, {"chop", "hit", "gather", "attack", "fight"})) return PoseKind::Chop;
     if (nameHas(lowered, {"build", "hammer"})) return PoseKind::Build;
     if (nameHas(lowered, {"walk", "run", "move"})) return PoseKind::Walk;
+    if (nameHas(lowered, {"attention", "salute"})) return PoseKind::Attention;
+    if (nameHas(lowered, {"won", "cheer", "victory"})) return PoseKind::Cheer;
     return PoseKind::Rest;
 }
 
@@ -86,6 +88,18 @@ CharacterPose characterPose(PoseKind kind, float t) {
         break;
     case PoseKind::Death:
         p.fallDegrees = 90 * smooth(std::clamp(t, 0.0f, 1.0f));
+        break;
+    case PoseKind::Attention:
+        // Straight up, the tool held upright before the chest, chin raised.
+        p.toolSwingDegrees = -25;
+        p.headNodDegrees = -8;
+        p.fallDegrees = -3;
+        break;
+    case PoseKind::Cheer:
+        // A hop per loop with the tool thrust up high.
+        p.bodyOffset.y = 0.3f * std::abs(std::sin(kTwoPi * f * 0.5f));
+        p.toolSwingDegrees = -150 + 20 * std::sin(kTwoPi * f);
+        p.headNodDegrees = -10;
         break;
     }
     return p;

@@ -10,7 +10,7 @@
 
 namespace platform {
 
-enum class PoseKind { Rest, Chop, Walk, Build, Death };
+enum class PoseKind { Rest, Chop, Walk, Build, Death, Attention, Cheer };
 
 // The pose a state plays, from words in its name ("Chop", "run", "Death"...).
 PoseKind poseKindForState(std::string_view stateName);

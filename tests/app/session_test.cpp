@@ -63,6 +63,32 @@ TEST(Session, ScriptedFirstSessionSurvivesARestartOfTheProcess) {
     EXPECT_EQ(again, played);
 }
 
+// The army through the real executable: the first process builds the barracks and buys
+// three troops; the second finds them rebuilt and gives two up as the sawmill's workers.
+TEST(Session, AnArmyBoughtInOneProcessWorksInTheNext) {
+    auto dir = std::filesystem::temp_directory_path() / "clanwood_session_army";
+    std::filesystem::remove_all(dir);
+    std::string common =
+        "--data-dir " + dir.string() + " --scene " + CLANWOOD_ASSET_DIR + "/scenes/game.json";
+
+    RunResult first = runGame(common + " --input " + CLANWOOD_FIXTURE_DIR + "/game/army_session.jsonl" +
+                              " --frames 8200 --dump-store");
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    auto bought = storeValues(first.out);
+    EXPECT_EQ(bought["REMAINING_WOODCOST_OF_BUILDING_5"], "0"); // the barracks is built
+    EXPECT_EQ(bought["NUM_TROOPS"], "3");
+    EXPECT_EQ(bought["INIT_BONUS_TROOPS"], "3");
+
+    RunResult second = runGame(common + " --input " + CLANWOOD_FIXTURE_DIR + "/game/army_restart.jsonl" +
+                               " --frames 400 --dump-store --inspect Army/Barracks");
+    ASSERT_EQ(second.exitCode, 0) << second.out;
+    auto after = storeValues(second.out);
+    EXPECT_EQ(after["NUM_TROOPS"], "1");
+    EXPECT_EQ(after["REMAINING_PEOPLECOST_OF_BUILDING_2"], "0");
+    EXPECT_EQ(after["INIT_BONUS_TROOPS"], "3");
+    EXPECT_NE(second.out.find("    troops: [\"Troop (troopCtrl)\"]\n"), std::string::npos) << second.out;
+}
+
 TEST(Session, BadInputScriptAndBadSceneStopTheRun) {
     auto dir = std::filesystem::temp_directory_path() / "clanwood_session_bad";
     std::filesystem::remove_all(dir);

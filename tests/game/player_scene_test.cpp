@@ -65,7 +65,7 @@ TEST_F(GameSceneTest, LoadsCleanlyAndWiresThePlayer) {
     // Every site has its own costindex, and none is built in a fresh game.
     std::set<int> indices;
     auto sites = run.world().findComponents<Buildable>(true);
-    EXPECT_EQ(sites.size(), 3u);
+    EXPECT_EQ(sites.size(), 4u);
     for (Buildable* b : sites) {
         EXPECT_TRUE(indices.insert(b->costindex).second) << b->object().path();
         EXPECT_FALSE(b->unlocked) << b->object().path();

@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "game/combat/troopctrl.h"
+#include "platform/animation/animator.h"
 #include "platform/input/input_system.h"
 
 using namespace platform;
@@ -17,7 +18,10 @@ protected:
     void SetUp() override {
         PlayerWorld::SetUp();
         Resources::registerBuilder("troop", [](World& w, Transform* parent) {
+            // The least a troop template holds: its troopCtrl, a body and an animator.
             Object* t = w.createObject("Troop", parent);
+            t->addComponent<Rigidbody>()->useGravity = false;
+            t->addComponent<Animator>();
             t->addComponent<troopCtrl>();
             return t;
         });

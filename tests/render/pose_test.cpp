@@ -32,8 +32,21 @@ TEST(CharacterPose, StateNamesPickThePose) {
         {"Chop", PoseKind::Chop},    {"chopping", PoseKind::Chop}, {"Build", PoseKind::Build},
         {"Run", PoseKind::Walk},     {"walk", PoseKind::Walk},     {"Death", PoseKind::Death},
         {"defeat", PoseKind::Death}, {"Idle", PoseKind::Rest},     {"", PoseKind::Rest},
+        {"Fight", PoseKind::Chop},   {"Die", PoseKind::Death},     {"Attention", PoseKind::Attention},
+        {"Won", PoseKind::Cheer},
     };
     for (auto& [name, kind] : cases) EXPECT_EQ(poseKindForState(name), kind) << name;
+}
+
+TEST(CharacterPose, AttentionStandsStillAndACheerHopsWithTheToolUp) {
+    for (float f : {0.0f, 0.3f, 0.7f}) {
+        CharacterPose still = characterPose(PoseKind::Attention, f);
+        EXPECT_EQ(still.bodyOffset, Vec3(0, 0, 0));
+        EXPECT_FLOAT_EQ(still.toolSwingDegrees, characterPose(PoseKind::Attention, 0).toolSwingDegrees);
+        EXPECT_LT(characterPose(PoseKind::Cheer, f).toolSwingDegrees, -120) << f;
+    }
+    EXPECT_GT(characterPose(PoseKind::Cheer, 0.5f).bodyOffset.y, 0.25f);
+    EXPECT_NEAR(characterPose(PoseKind::Cheer, 0).bodyOffset.y, 0, 1e-4);
 }
 
 TEST(CharacterPose, ChopAndBuildStrikeAtThreeSevenths) {

@@ -1,0 +1,336 @@
+#include "game/buildings/baracking.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/buildings/upgradeuictrl.h"
+#include "game/buildings/widgets.h"
+#include "game/combat/troopctrl.h"
+#include "game/combat/trooptemplate.h"
+#include "game/player/playermovectrl.h"
+#include "game/player/resourcepoint.h"
+#include "platform/animation/animator.h"
+#include "platform/core/console.h"
+#include "platform/core/format.h"
+#include "platform/core/object.h"
+#include "platform/core/random.h"
+#include "platform/core/resources.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/store/store.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
+
+namespace game {
+
+using namespace platform;
+
+namespace {
+constexpr const char* kTroopNumKey = "NUM_TROOPS";
+constexpr const char* kInitialBonusKey = "INIT_BONUS_TROOPS";
+
+KeyValueStore& store() {
+    return KeyValueStore::current();
+}
+
+// A unit direction in the ground plane, drawn from the unit disc.
+Vec3 randomflatdirection() {
+    Vec2 d = Random::insideUnitCircle();
+    float len = std::sqrt(d.x * d.x + d.y * d.y);
+    d = len > 0 ? d / len : Vec2(1, 0);
+    return Vec3(d.x, 0, d.y);
+}
+
+Animator* firstanimator(Object& o) {
+    return o.getComponentInChildren<Animator>();
+}
+
+void settrigger(Object& o, std::string_view trigger) {
+    if (Animator* a = firstanimator(o)) a->setTrigger(trigger);
+}
+
+void setkinematic(Object& o, bool kinematic) {
+    if (auto* body = o.getComponent<Rigidbody>()) body->isKinematic = kinematic;
+}
+} // namespace
+
+void BarrackUpgradeData::visitFields(FieldVisitor& v) {
+    v("TroopCap", TroopCap);
+    v("TroopGenTime", TroopGenTime);
+    v("UpgradeCost", UpgradeCost);
+    v("UpgradeText", UpgradeText);
+}
+
+void Baracking::visitFields(FieldVisitor& v) {
+    Buildable::visitFields(v);
+    v("troopgentime", troopgentime);
+    v("troopcap", troopcap);
+    v("troops", troops);
+    v("trooptemplate", trooptemplate);
+    v("trooptext", trooptext);
+    v("spawningposition", spawningposition);
+    v("upgradepath", upgradepath);
+    v("sinngle", sinngle);
+    v("total", total);
+    v("totalwood", totalwood);
+    v("deployabletroops", deployabletroops);
+    v("exchangepanel", exchangepanel);
+    v("increaserate", increaserate);
+    v("bossnear", bossnear);
+}
+
+// ---- persisted values ----
+
+int Baracking::troopnum() const {
+    return store().getInt(kTroopNumKey, 0);
+}
+void Baracking::settroopnum(int value) {
+    store().setInt(kTroopNumKey, value);
+}
+int Baracking::initialbonus() const {
+    return store().getInt(kInitialBonusKey, 0);
+}
+void Baracking::setinitialbonus(int value) {
+    store().setInt(kInitialBonusKey, value);
+}
+std::string Baracking::upgradeindexkey() const {
+    return "BUILDING_UPGRADE_INDEX_" + std::to_string(costindex);
+}
+int Baracking::currentupgradeindex() const {
+    return store().getInt(upgradeindexkey(), 0);
+}
+void Baracking::setcurrentupgradeindex(int value) {
+    store().setInt(upgradeindexkey(), value);
+}
+float Baracking::singletroopcost() const {
+    return kBaseTroopCost + increaserate * float(initialbonus());
+}
+
+// ---- start-up ----
+
+void Baracking::OnStart() {
+    instance = this;
+    if (PLayerMoveCtrl* player = PLayerMoveCtrl::instance.get()) {
+        player->resetvariables.add(*this, [this] {
+            setcurrentupgradeindex(0);
+            settroopnum(0);
+            setinitialbonus(0);
+        });
+    }
+    if (!checktrooptemplate(trooptemplate, object(), "trooptemplate")) trooptemplate = {};
+    if (unlocked) {
+        // The cap of the last level bought: buying level i gives its TroopCap at
+        // once, so a restart gives the same (none bought keeps the scene's value).
+        const int bought = std::min(currentupgradeindex(), int(upgradepath.size()));
+        if (bought > 0) troopcap = upgradepath[std::size_t(bought - 1)].TroopCap;
+        // The stored army comes back around the player; the count stays as it is.
+        for (int i = 0, n = troopnum(); i < n; ++i) newTroopGen(true);
+    }
+    widgets::addclick(sinngle, [] {});
+    Ref<Baracking> self(this);
+    widgets::addclick(total, [self] {
+        if (Baracking* b = self.get()) b->buyonetroop();
+    });
+}
+
+void Baracking::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+// ---- making and losing troops ----
+
+void Baracking::showtroopcount() {
+    widgets::settext(trooptext, std::to_string(troopnum()));
+    if (PLayerMoveCtrl* player = PLayerMoveCtrl::instance.get())
+        if (trooptext) startRoutine(player->ShakeScoreText(trooptext));
+}
+
+troopCtrl* Baracking::newTroopGen(bool regen) {
+    PLayerMoveCtrl* player = PLayerMoveCtrl::instance.get();
+    if (!player || trooptemplate.empty()) return nullptr;
+    const Vec3 at = player->transform().position() + vec3::up + randomflatdirection();
+    Object* o = Resources::instantiate(trooptemplate.name, at, player->transform().rotation());
+    troopCtrl* troop = o ? o->getComponent<troopCtrl>() : nullptr;
+    if (!troop) return nullptr;
+    settrigger(*o, "idle");
+    if (!regen) settroopnum(troopnum() + 1);
+    showtroopcount();
+    troop->player = player;
+    setkinematic(*o, false);
+    troops.push_back(troop);
+    return troop;
+}
+
+bool Baracking::gentroop() {
+    if (troopnum() >= troopcap) return false;
+    newTroopGen(false);
+    return true;
+}
+
+bool Baracking::trykillonetroop() {
+    // A troop destroyed by someone else is no longer in the army.
+    std::erase_if(troops, [](const Ref<troopCtrl>& t) { return !t; });
+    if (troops.empty()) return false;
+    troopCtrl* first = troops.front().get();
+    troops.erase(troops.begin());
+    settroopnum(troopnum() - 1);
+    showtroopcount();
+    first->die(vec3::zero, 0);
+    world().destroy(&first->object());
+    return true;
+}
+
+void Baracking::killtroop(troopCtrl* tc, Vec3 lookpos, float time) {
+    auto it = std::find_if(troops.begin(), troops.end(), [&](const Ref<troopCtrl>& t) { return t == tc; });
+    if (!tc || it == troops.end()) return;
+    troops.erase(it);
+    settroopnum(troopnum() - 1);
+    showtroopcount();
+    tc->die(lookpos, time);
+    world().destroy(&tc->object(), time + 2);
+}
+
+void Baracking::disributeresources(const std::vector<ResourcePoint*>& resources) {
+    if (resources.empty()) return;
+    for (std::size_t i = 0; i < troops.size(); ++i)
+        if (troopCtrl* t = troops[i].get()) t->startcollecting(resources[i % resources.size()]);
+}
+
+// ---- the exchange panel ----
+
+int Baracking::findexchangemetrics() const {
+    PLayerMoveCtrl* player = PLayerMoveCtrl::instance.get();
+    const float food = player ? player->foodpool() : 0.0f;
+    const float count = food / singletroopcost();
+    // Truncated toward zero; only "more than none" matters to the callers.
+    return count >= 1 ? int(std::min(count, 1e9f)) : 0;
+}
+
+void Baracking::setvalues() {
+    widgets::settext(totalwood, formatF0(singletroopcost()));
+    widgets::settext(deployabletroops, "1");
+}
+
+void Baracking::buyonetroop() {
+    PLayerMoveCtrl* player = PLayerMoveCtrl::instance.get();
+    if (findexchangemetrics() <= 0 || !player || !newTroopGen(false)) {
+        Console::info("button1 pressed but NOT executed");
+        return;
+    }
+    player->FoodResourceCtrl(-(increaserate * float(initialbonus()) + kBaseTroopCost));
+    setinitialbonus(initialbonus() + 1);
+    widgets::setinteractable(total, findexchangemetrics() > 0);
+    setvalues();
+    Console::info("button1 pressed and executed");
+}
+
+void Baracking::functionalityEnter() {
+    widgets::setactive(exchangepanel, true);
+    widgets::setinteractable(total, findexchangemetrics() > 0);
+    setvalues();
+}
+
+void Baracking::functionalityExit() {
+    widgets::setactive(exchangepanel, false);
+}
+
+void Baracking::update() {
+    if (Input::getKeyDown(Key::O)) gentroop();
+}
+
+// ---- operations for scene controls ----
+
+Object* Baracking::standingplace(int index, const char* what) {
+    if (index >= 0 && std::size_t(index) < spawningposition.size())
+        if (Object* place = spawningposition[std::size_t(index)].get()) return place;
+    Console::error(object().path() + ": " + what + " needs standing place " + std::to_string(index) +
+                   " but spawningposition holds " + std::to_string(spawningposition.size()));
+    return nullptr;
+}
+
+void Baracking::parktroop(troopCtrl& troop, Object& place) {
+    Object& o = troop.object();
+    o.transform().setParent(&place.transform(), false);
+    setkinematic(o, true);
+    o.transform().setLocalPosition(vec3::zero);
+    o.transform().setLocalRotation(identityRotation());
+    settrigger(o, bossnear ? "attention" : "idle");
+}
+
+std::vector<Ref<troopCtrl>> Baracking::sendinbattle() {
+    std::vector<Ref<troopCtrl>> sent;
+    PLayerMoveCtrl* player = PLayerMoveCtrl::instance.get();
+    if (!player) return sent;
+    player->unsheath();
+    for (auto& ref : troops) {
+        troopCtrl* t = ref.get();
+        if (!t) continue;
+        Object& o = t->object();
+        t->player = player;
+        o.transform().setParent(nullptr);
+        o.transform().setPositionAndRotation(player->transform().position() + vec3::up +
+                                                 randomflatdirection(),
+                                             player->transform().rotation());
+        setkinematic(o, false);
+        settrigger(o, "idle");
+        sent.push_back(t);
+    }
+    return sent;
+}
+
+void Baracking::rearrangeinbarack() {
+    for (std::size_t i = 0; i < troops.size(); ++i) {
+        troopCtrl* t = troops[i].get();
+        if (!t) continue;
+        // Fewer places than troops: the rest stay where they are.
+        Object* place = standingplace(int(i), "rearrangeinbarack");
+        if (!place) return;
+        t->player = nullptr;
+        t->win = false;
+        parktroop(*t, *place);
+        if (Animator* a = firstanimator(t->object())) {
+            a->setFloat("won", 0);
+            a->setFloat("speed", 0);
+        }
+    }
+}
+
+void Baracking::generatetroop(int spawnindex) {
+    if (trooptemplate.empty()) return;
+    Object* place = standingplace(spawnindex < 0 ? troopnum() : spawnindex, "generatetroop");
+    if (!place) return;
+    Object* o = Resources::instantiate(trooptemplate.name, &place->transform());
+    troopCtrl* troop = o ? o->getComponent<troopCtrl>() : nullptr;
+    if (!troop) return;
+    parktroop(*troop, *place);
+    if (spawnindex < 0) settroopnum(troopnum() + 1);
+    showtroopcount();
+    troops.push_back(troop);
+}
+
+Routine Baracking::graduallygivetroops(int num) {
+    for (int i = 0; i < num; ++i) {
+        newTroopGen(false);
+        co_await waitSeconds(kGiveInterval);
+    }
+}
+
+void Baracking::generateupgrade() {
+    const int level = currentupgradeindex();
+    if (level < 0 || std::size_t(level) >= upgradepath.size()) return;
+    UpgradeUICTRL* panel = UpgradeUICTRL::instance.get();
+    if (!panel) return;
+    const BarrackUpgradeData& data = upgradepath[std::size_t(level)];
+    Ref<Baracking> self(this);
+    panel->generatefunctionality(data.UpgradeText, "barack upgrade", data.UpgradeCost, [self, level] {
+        Baracking* b = self.get();
+        if (!b || std::size_t(level) >= b->upgradepath.size()) return;
+        b->troopgentime = b->upgradepath[std::size_t(level)].TroopGenTime;
+        b->troopcap = b->upgradepath[std::size_t(level)].TroopCap;
+        b->setcurrentupgradeindex(b->currentupgradeindex() + 1);
+        b->showtroopcount();
+    });
+}
+
+} // namespace game
