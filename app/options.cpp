@@ -21,6 +21,7 @@ const char* usageText() {
            "  --inspect PATH      print an object's components and fields after the run\n"
            "  --dump-store        print every store entry after the run\n"
            "  --log FILE          also write console lines to FILE\n"
+           "  --write-journal FILE  append each store write to FILE once committed\n"
            "  --help              this text\n";
 }
 
@@ -35,7 +36,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
-            if (i + 1 >= args.size() || args[i + 1].empty()) {
+            // "--scene --headless" forgot the file: a flag is never taken as a value.
+            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0) {
                 error = a + " needs a value";
                 return false;
             }
@@ -91,6 +93,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(o.log)) return false;
         } else if (a == "--inspect") {
             if (!value(o.inspect)) return false;
+        } else if (a == "--write-journal") {
+            if (!value(o.writeJournal)) return false;
         } else {
             error = "unknown flag \"" + a + "\"";
             return false;

@@ -20,7 +20,8 @@ struct Options {
     std::string replay;
     std::string screenshot;
     std::string log;
-    std::string inspect; // object path to print after the run
+    std::string inspect;      // object path to print after the run
+    std::string writeJournal; // journal of committed store writes, for crash trials
     bool dumpStore = false;
     bool help = false;
 };

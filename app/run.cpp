@@ -1,7 +1,9 @@
 #include "app/run.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -32,14 +34,18 @@ std::uint64_t seedFromClock() {
            std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
-// The data directory exists before the store opens; if it cannot be made the
-// store reports it and the game goes on in memory.
-void prepareDataDirectory() {
+// The data directory exists before the store opens. One named with
+// --data-dir that cannot be made is a bad flag; if the default one cannot be
+// made the store reports it and the game goes on in memory.
+bool prepareDataDirectory(bool named) {
     std::error_code ec;
     std::filesystem::create_directories(platform::dataDirectory(), ec);
-    if (ec)
-        platform::Console::error("cannot create data directory \"" + platform::dataDirectory() +
-                                 "\": " + ec.message());
+    if (!ec && !std::filesystem::is_directory(platform::dataDirectory(), ec))
+        ec = std::make_error_code(std::errc::not_a_directory);
+    if (!ec) return true;
+    platform::Console::error(std::string(named ? "--data-dir: " : "") + "cannot create data directory \"" +
+                             platform::dataDirectory() + "\": " + ec.message());
+    return !named;
 }
 
 // Every controller file must load: a broken one is a bad asset.
@@ -70,11 +76,17 @@ int run(const Options& options) {
     Console::info("seed " + std::to_string(seed));
 
     if (!options.dataDir.empty()) platform::setDataDirectory(options.dataDir);
-    prepareDataDirectory();
+    if (!prepareDataDirectory(!options.dataDir.empty())) return kExitBadFlags;
     platform::KeyValueStore& store = platform::KeyValueStore::current();
     if (store.open(platform::storeFilePath()) == platform::StoreOpenResult::Locked) {
         Console::error("another instance of the game is running on \"" + platform::dataDirectory() + "\"");
         return kExitAlreadyRunning;
+    }
+    if (!store.journalWritesTo(options.writeJournal)) {
+        // errno still holds why the journal's open failed.
+        Console::error("--write-journal: cannot open \"" + options.writeJournal +
+                       "\": " + std::strerror(errno));
+        return kExitBadFlags;
     }
 
     // A window unless asked otherwise or there is no display to open one on.

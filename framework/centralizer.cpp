@@ -87,10 +87,10 @@ bool Centralizer::Remove_Update(int key) {
 
 bool Centralizer::removeNowOrAfterRun(int key) {
     auto it = updateableActionDictionary.find(key);
-    if (it == updateableActionDictionary.end() || trashed(key)) return false;
+    if (it == updateableActionDictionary.end() || removedInRun(key)) return false;
     // A record whose action may be running is erased only once the run is over.
     if (running_ > 0)
-        trashList.push_back(key);
+        removedInRun_.push_back(key);
     else
         updateableActionDictionary.erase(it);
     return true;
@@ -100,9 +100,15 @@ bool Centralizer::trashed(int key) const {
     return std::find(trashList.begin(), trashList.end(), key) != trashList.end();
 }
 
+bool Centralizer::removedInRun(int key) const {
+    return std::find(removedInRun_.begin(), removedInRun_.end(), key) != removedInRun_.end();
+}
+
 void Centralizer::flushTrash() {
     for (int key : trashList) updateableActionDictionary.erase(key);
+    for (int key : removedInRun_) updateableActionDictionary.erase(key);
     trashList.clear();
+    removedInRun_.clear();
 }
 
 void Centralizer::Add_DelayedMonoAct(platform::Component* mono, Action act, float delay, bool useRealTime) {
@@ -139,7 +145,7 @@ void Centralizer::Update_UpdatableActions() {
     ++running_;
     for (int key : passKeys_) {
         auto it = updateableActionDictionary.find(key);
-        if (it == updateableActionDictionary.end() || trashed(key)) continue;
+        if (it == updateableActionDictionary.end() || removedInRun(key)) continue;
         UpdateableAction& record = it->second;
         platform::Component* owner = record.mono.get();
         if (!owner) {

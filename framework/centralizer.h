@@ -64,6 +64,7 @@ private:
     void Update_DelayedActions();
     bool removeNowOrAfterRun(int key);
     bool trashed(int key) const;
+    bool removedInRun(int key) const;
     void flushTrash();
     static float gameTime();
     static float realTime();
@@ -75,8 +76,12 @@ private:
     std::vector<DelayedAct> delayedActions;
     // Keys walked by the current periodic pass (kept to avoid a new list each frame).
     std::vector<int> passKeys_;
-    // > 0 while a periodic action runs: removals wait in trashList until it returns.
+    // > 0 while a periodic action runs: removals wait until it returns.
     int running_ = 0;
+    // Keys removed by Remove_Update while an action ran: gone for callers at
+    // once, erased with the trash at the end of the pass. Apart from trashList,
+    // whose keys (failed runs, lost owners) the map still holds until then.
+    std::vector<int> removedInRun_;
 };
 
 } // namespace KestroSDK

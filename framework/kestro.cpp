@@ -84,14 +84,14 @@ void Kestro::OnSdkInitialized(const platform::AdMediationConfiguration& configur
     hasConsent = true;
     consentDialogApplicableDetected =
         configuration.consentDialogState == platform::ConsentDialogState::Applies;
-    // Before the host exists its silencing flag is unknown, so the first report is always written.
+    // The host carries the silencing flag, so it is made before the first report.
+    const bool hostMade = initialized || kestro || CreateHost();
     if (!kestro || !kestro->disableKestroLogs)
         StringDebug::Log("Ad mediation service initialized", LogColorCode);
-    OtherInit();
+    if (hostMade) OtherInit();
 }
 
-void Kestro::OtherInit() {
-    if (initialized) return;
+bool Kestro::CreateHost() {
     platform::Object* root = platform::Resources::instantiate(kHostTemplate);
     Kestro* k = root ? root->getComponent<Kestro>() : nullptr;
     if (!k) {
@@ -99,11 +99,19 @@ void Kestro::OtherInit() {
             Console::error(std::string("template \"") + kHostTemplate + "\" has no Kestro on its root");
             root->world().destroy(root);
         }
-        return;
+        return false;
     }
     kestroGo = root;
     kestro = k;
     root->world().keepAcrossSceneLoads(root);
+    return true;
+}
+
+void Kestro::OtherInit() {
+    if (initialized) return;
+    if (!kestro && !CreateHost()) return;
+    platform::Object* root = kestroGo.get();
+    if (!root) return;
 
     // Direct children only, their components in order.
     std::vector<platform::Ref<platform::Object>> children;

@@ -68,6 +68,8 @@ public:
 
 private:
     static void OnSdkInitialized(const platform::AdMediationConfiguration& configuration);
+    // Makes the host object from its template; false after an error line.
+    static bool CreateHost();
 };
 
 } // namespace KestroSDK

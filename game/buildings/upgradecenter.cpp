@@ -24,6 +24,8 @@ bool buylevel(float price) {
     const float wood = player->woodpool();
     if (!(wood > price)) return false;
     player->setwoodpool(wood - price);
+    // The pool is written directly; the label still shows the player the new amount.
+    player->refreshwoodtext();
     return true;
 }
 } // namespace

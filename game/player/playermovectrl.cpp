@@ -89,11 +89,21 @@ void PLayerMoveCtrl::setfoodpool(float value) {
     writePool(kFoodKey, value);
 }
 
+namespace {
+void showPool(const Ref<Label>& label, float pool) {
+    if (label) setLabelText(label.get(), formatF0(std::ceil(pool)));
+}
+} // namespace
+
 void PLayerMoveCtrl::addToPool(std::string_view key, float addamount, Ref<Label> label) {
     float pool = readPool(key) + addamount;
     writePool(key, pool);
-    if (label) setLabelText(label.get(), formatF0(std::ceil(pool)));
+    showPool(label, pool);
     startRoutine(ShakeScoreText(label));
+}
+
+void PLayerMoveCtrl::refreshwoodtext() {
+    showPool(wood, woodpool());
 }
 
 void PLayerMoveCtrl::woodResourceCtrl(float addamount) {

@@ -75,6 +75,9 @@ public:
 
     // Add a signed amount, show the pool rounded up on its label and hop it.
     void woodResourceCtrl(float addamount);
+    // Shows the wood pool on its label as woodResourceCtrl does, without a hop
+    // (after a direct write of the pool).
+    void refreshwoodtext();
     void GoldResourceCtrl(float addamount);
     void FoodResourceCtrl(float addamount);
     // Take up to `drainamount` and return what was taken; a pool at or below

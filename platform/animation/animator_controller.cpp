@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/assets/json_text.h"
 #include "platform/core/console.h"
 
 namespace platform {
@@ -290,12 +291,10 @@ ControllerLoadResult parseAnimatorController(std::string_view text, std::string 
     ControllerLoadResult r;
     json root;
     try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        // The byte offset, turned into a line number.
-        std::size_t line = 1;
-        for (std::size_t i = 0; i < e.byte && i < text.size(); ++i) line += text[i] == '\n';
-        r.error = std::string(source) + " line " + std::to_string(line) + ": not valid JSON";
+        root = parseJsonText(text);
+    } catch (const JsonTextError& e) {
+        r.error = std::string(source) + (e.line > 0 ? " line " + std::to_string(e.line) : std::string()) +
+                  ": not valid JSON: " + e.reason;
         return r;
     }
     auto c = std::make_shared<AnimatorController>();
@@ -314,11 +313,9 @@ ControllerLoadResult parseAnimatorController(std::string_view text, std::string 
 }
 
 ControllerLoadResult loadAnimatorController(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {nullptr, path + ": cannot be read"};
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parseAnimatorController(ss.str(), std::filesystem::path(path).stem().string(), path);
+    std::string text, why;
+    if (!readJsonFile(path, text, why)) return {nullptr, path + ": " + why};
+    return parseAnimatorController(text, std::filesystem::path(path).stem().string(), path);
 }
 
 int AnimatorControllers::loadDirectory(const std::string& directory) {

@@ -28,8 +28,16 @@ bool loadAssets(World& world, const AssetLocations& where) {
 }
 
 bool loadFirstSceneFromFile(World& world, const std::string& path) {
-    return world.loadFirstScene(sceneSourceFromFile(path, &assetTemplates()),
-                                std::filesystem::path(path).stem().string());
+    // The file joins the build list after the listed scenes, so reloading the
+    // active scene (a game reset) builds this file again.
+    std::vector<SceneEntry> scenes = world.scenes().buildList();
+    const std::vector<SceneEntry> listed = scenes;
+    scenes.push_back(
+        {std::filesystem::path(path).stem().string(), sceneSourceFromFile(path, &assetTemplates())});
+    world.scenes().setBuildList(std::move(scenes));
+    if (world.loadFirstScene(int(listed.size()))) return true;
+    world.scenes().setBuildList(listed);
+    return false;
 }
 
 } // namespace platform

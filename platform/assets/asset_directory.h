@@ -20,8 +20,9 @@ struct AssetLocations {
 bool loadAssets(World& world, const AssetLocations& where);
 // The library loadAssets installs; it lives as long as the program.
 TemplateLibrary& assetTemplates();
-// --scene FILE: builds a scene file as the first scene (the build list stays
-// as loaded, so later loads by index still work).
+// --scene FILE: builds a scene file as the first scene. The file is added to
+// the end of the build list, so the listed scenes keep their indexes and a
+// reload of the active scene builds the file again.
 bool loadFirstSceneFromFile(World& world, const std::string& path);
 
 } // namespace platform

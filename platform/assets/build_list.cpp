@@ -24,9 +24,9 @@ bool loadBuildList(World& world, const std::string& assetDir, TemplateLibrary* t
     using assets_internal::Json;
     const std::string file = "build.json";
     try {
-        std::string text;
-        if (!assets_internal::readTextFile(assetDir + "/build.json", text))
-            throw AssetError(file, "-", "-", "cannot read the file");
+        std::string text, why;
+        if (!assets_internal::readTextFile(assetDir + "/build.json", text, why))
+            throw AssetError(file, "-", "-", why);
         Json j = assets_internal::parseJson(text, file);
         if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
             throw AssetError(file, "-", "scenes", "expected {\"scenes\": [\"scenes/a.json\", ...]}");

@@ -1,8 +1,6 @@
 #include "platform/assets/internal/object_builder.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <utility>
 
 #include "platform/assets/template_library.h"
@@ -57,31 +55,6 @@ std::string readName(const Json& j, const std::string& file, const std::string& 
 }
 
 } // namespace
-
-Json parseJson(std::string_view text, const std::string& file) {
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        int line = 0, column = 0;
-        lineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0, line, column);
-        std::string what = e.what();
-        // Keep the parser's own reason, without its prefix and position.
-        if (auto p = what.find(" - "); p != std::string::npos)
-            what = what.substr(p + 3);
-        else if (auto q = what.find(": "); q != std::string::npos)
-            what = what.substr(q + 2);
-        throw AssetError(file, "-", "-", "malformed JSON: " + what, line, column);
-    }
-}
-
-bool readTextFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    out = std::move(buffer).str();
-    return !in.bad();
-}
 
 void ObjectBuilder::buildScene(const Json& scene, const std::string& file) {
     if (!scene.is_object())

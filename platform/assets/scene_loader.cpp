@@ -35,9 +35,9 @@ bool loadSceneText(World& world, std::string_view text, const std::string& file,
 
 bool loadSceneFile(World& world, const std::string& path, TemplateLibrary* templates, std::string label) {
     if (label.empty()) label = path;
-    std::string text;
-    if (!assets_internal::readTextFile(path, text)) {
-        Console::error(label + ": -: -: cannot read the file");
+    std::string text, why;
+    if (!assets_internal::readTextFile(path, text, why)) {
+        Console::error(label + ": -: -: " + why);
         return false;
     }
     return loadSceneText(world, text, label, templates);

@@ -1,6 +1,8 @@
 #include "platform/assets/settings_loader.h"
 
+#include <cmath>
 #include <filesystem>
+#include <string_view>
 
 #include "platform/assets/internal/object_builder.h"
 #include "platform/core/clock.h"
@@ -13,14 +15,16 @@ namespace platform {
 namespace {
 
 using assets_internal::Json;
+using Kind = SettingValue::Kind;
 
+// The parser bounds the nesting (kMaxJsonDepth), so this recursion is bounded too.
 SettingValue toSetting(const Json& j) {
     if (j.is_boolean()) return SettingValue::ofBool(j.get<bool>());
     if (j.is_number()) return SettingValue::ofNumber(j.get<double>());
     if (j.is_string()) return SettingValue::ofString(j.get<std::string>());
     SettingValue v;
     if (j.is_array()) {
-        v.kind = SettingValue::Kind::List;
+        v.kind = Kind::List;
         for (const Json& e : j) v.list.push_back(toSetting(e));
     } else if (j.is_object()) {
         v = SettingValue::ofTable();
@@ -29,61 +33,150 @@ SettingValue toSetting(const Json& j) {
     return v;
 }
 
-const Json* at(const Json& root, std::string_view path) {
-    const Json* cur = &root;
-    while (!path.empty()) {
-        auto dot = path.find('.');
-        if (!cur->is_object()) return nullptr;
-        auto it = cur->find(std::string(path.substr(0, dot)));
-        if (it == cur->end()) return nullptr;
-        cur = &*it;
-        if (dot == std::string_view::npos) break;
-        path.remove_prefix(dot + 1);
+// Names a value's kind for an error line; the value itself is never shown,
+// since a settings file holds keys.
+const char* kindName(Kind kind) {
+    switch (kind) {
+    case Kind::Null:
+        return "null";
+    case Kind::Bool:
+        return "true or false";
+    case Kind::Number:
+        return "a number";
+    case Kind::String:
+        return "a string";
+    case Kind::List:
+        return "a list";
+    case Kind::Table:
+        return "a table";
     }
-    return cur;
+    return "null";
 }
 
-// The keys the runtime itself reads; a wrong kind here would silently fall back, so it is an error.
-void checkKnownKeys(const Json& j, const std::string& file) {
-    if (!j.is_object()) throw AssetError(file, "-", "-", "a settings file holds one JSON object");
-    auto number = [&](const char* key, bool positive) {
-        if (const Json* v = at(j, key)) {
-            if (!v->is_number()) throw AssetError(file, "-", key, "expected a number, got " + v->dump());
-            if (positive && v->get<double>() <= 0)
-                throw AssetError(file, "-", key, "expected a number above 0");
-        }
-    };
-    auto text = [&](const char* key) {
-        if (const Json* v = at(j, key); v && !v->is_string())
-            throw AssetError(file, "-", key, "expected a string, got " + v->dump());
-    };
-    text("platform.name");
-    text("platform.applicationId");
-    number("time.fixedStep", true);
-    number("time.maximumDeltaTime", true);
-    number("time.targetFrameRate", false);
-    number("time.vSyncCount", false);
-    if (const Json* g = at(j, "physics.gravity")) {
-        if (!g->is_array() || g->size() != 3 || !(*g)[0].is_number() || !(*g)[1].is_number() ||
-            !(*g)[2].is_number())
-            throw AssetError(file, "-", "physics.gravity", "expected [x, y, z]");
+// A check of a value of the right kind; empty when it is fine, else the message.
+using ValueCheck = std::string (*)(const SettingValue&);
+
+std::string fixedStepRange(const SettingValue& v) {
+    // Below a millisecond the fixed steps alone would take every frame's time.
+    return v.number >= 0.001 && v.number <= 1 ? "" : "expected a number from 0.001 to 1";
+}
+std::string abovezero(const SettingValue& v) {
+    return v.number > 0 ? "" : "expected a number above 0";
+}
+std::string wholeAtLeastZero(const SettingValue& v) {
+    const bool whole = v.number >= 0 && v.number <= 9007199254740992.0 && std::floor(v.number) == v.number;
+    return whole ? "" : "expected a whole number, 0 or more";
+}
+std::string vector3(const SettingValue& v) {
+    bool ok = v.list.size() == 3;
+    for (auto& e : v.list) ok = ok && e.kind == Kind::Number;
+    return ok ? "" : "expected [x, y, z]";
+}
+std::string layerPairs(const SettingValue& v) {
+    for (std::size_t i = 0; i < v.list.size(); ++i) {
+        const SettingValue& p = v.list[i];
+        std::string where = "[";
+        where += std::to_string(i);
+        where += "]: ";
+        if (p.kind != Kind::List || p.list.size() != 2 || p.list[0].kind != Kind::String ||
+            p.list[1].kind != Kind::String)
+            return where + "expected [layerA, layerB]";
+        for (const SettingValue& name : p.list)
+            if (layerFromName(name.text) < 0) return where + "unknown layer \"" + name.text + "\"";
     }
-    if (const Json* pairs = at(j, "physics.ignoreLayerCollisions")) {
-        if (!pairs->is_array())
-            throw AssetError(file, "-", "physics.ignoreLayerCollisions",
-                             "expected a list of [layerA, layerB]");
-        for (std::size_t i = 0; i < pairs->size(); ++i) {
-            const Json& p = (*pairs)[i];
-            std::string where = "physics.ignoreLayerCollisions[" + std::to_string(i) + "]";
-            if (!p.is_array() || p.size() != 2 || !p[0].is_string() || !p[1].is_string())
-                throw AssetError(file, "-", where, "expected [layerA, layerB], got " + p.dump());
-            for (const Json& name : p)
-                if (layerFromName(name.get<std::string>()) < 0)
-                    throw AssetError(file, "-", where, "unknown layer " + name.dump());
-        }
+    return "";
+}
+
+struct KnownSetting {
+    std::string_view path;
+    Kind kind;
+    ValueCheck check = nullptr;
+};
+
+// Every key the runtime reads, parents before their children. A value of
+// another kind, or one the check refuses, is an error for that key alone.
+constexpr KnownSetting kKnownSettings[] = {
+    {"platform", Kind::Table},
+    {"platform.name", Kind::String},
+    {"platform.applicationId", Kind::String},
+    {"time", Kind::Table},
+    {"time.fixedStep", Kind::Number, fixedStepRange},
+    {"time.maximumDeltaTime", Kind::Number, abovezero},
+    {"time.targetFrameRate", Kind::Number},
+    {"time.vSyncCount", Kind::Number},
+    {"physics", Kind::Table},
+    {"physics.gravity", Kind::List, vector3},
+    {"physics.ignoreLayerCollisions", Kind::List, layerPairs},
+    {"services", Kind::Table},
+    {"services.randomSeed", Kind::Number, wholeAtLeastZero},
+    {"services.adMediation", Kind::Table},
+    {"services.adMediation.sdkKey", Kind::String},
+    {"services.adMediation.initDelaySeconds", Kind::Number},
+    {"services.adMediation.consentDialogState", Kind::String},
+    {"render", Kind::Table},
+    {"render.font", Kind::String},
+    {"render.ambient", Kind::Number},
+    {"render.ground", Kind::Bool},
+    {"render.groundHeight", Kind::Number},
+    {"render.groundSize", Kind::Number},
+    {"render.shadowStrength", Kind::Number},
+};
+
+const SettingValue* findAt(const SettingValue& root, std::string_view path) {
+    const SettingValue* cur = &root;
+    while (true) {
+        if (cur->kind != Kind::Table) return nullptr;
+        auto dot = path.find('.');
+        auto it = cur->table.find(path.substr(0, dot));
+        if (it == cur->table.end()) return nullptr;
+        if (dot == std::string_view::npos) return &it->second;
+        cur = &it->second;
+        path.remove_prefix(dot + 1);
     }
-    if (const Json* s = at(j, "services"); s && !s->is_object())
-        throw AssetError(file, "-", "services", "expected an object");
+}
+
+// Removes the value at a dotted path from a table tree.
+void removeAt(SettingValue& root, std::string_view path) {
+    SettingValue* cur = &root;
+    while (true) {
+        auto dot = path.find('.');
+        auto it = cur->table.find(path.substr(0, dot));
+        if (it == cur->table.end()) return;
+        if (dot == std::string_view::npos) {
+            cur->table.erase(it);
+            return;
+        }
+        cur = &it->second;
+        path.remove_prefix(dot + 1);
+    }
+}
+
+// One error line per known key that does not fit; each such key is taken out
+// of `values`. Returns the number of lines written.
+int checkKnownKeys(SettingValue& values, const std::string& file, std::string_view suffix) {
+    int problems = 0;
+    for (const KnownSetting& known : kKnownSettings) {
+        const SettingValue* v = findAt(values, known.path);
+        if (!v) continue;
+        std::string message;
+        std::string field(known.path);
+        if (v->kind != known.kind) {
+            message = std::string("expected ") + kindName(known.kind) + ", got " + kindName(v->kind);
+        } else if (known.check) {
+            message = known.check(*v);
+            // A check may name an element: "[2]: what".
+            if (!message.empty() && message[0] == '[') {
+                auto cut = message.find("]: ");
+                field += message.substr(0, cut + 1);
+                message = message.substr(cut + 3);
+            }
+        }
+        if (message.empty()) continue;
+        Console::error(file + ": -: " + field + ": " + message + std::string(suffix));
+        removeAt(values, known.path);
+        ++problems;
+    }
+    return problems;
 }
 
 } // namespace
@@ -101,35 +194,55 @@ void setDefaultSettings(Settings& settings) {
     settings.set("services", SettingValue::ofTable());
 }
 
-bool mergeSettingsText(Settings& settings, std::string_view text, const std::string& file) {
+namespace {
+
+enum class Merge { WholeOrNothing, KeyByKey };
+
+// The game's own file must be sound as a whole; the local override loses only
+// the keys that do not fit.
+bool merge(Settings& settings, std::string_view text, const std::string& file, Merge mode) {
+    SettingValue values;
     try {
         Json j = assets_internal::parseJson(text, file);
-        checkKnownKeys(j, file);
-        settings.root().mergeFrom(toSetting(j));
-        return true;
+        if (!j.is_object()) throw AssetError(file, "-", "-", "a settings file holds one JSON object");
+        values = toSetting(j);
     } catch (const AssetError& e) {
         Console::error(formatAssetError(e));
         return false;
     }
+    const bool keyByKey = mode == Merge::KeyByKey;
+    if (checkKnownKeys(values, file, keyByKey ? "; ignored" : "") > 0 && !keyByKey) return false;
+    settings.root().mergeFrom(values);
+    return true;
+}
+
+} // namespace
+
+bool mergeSettingsText(Settings& settings, std::string_view text, const std::string& file) {
+    return merge(settings, text, file, Merge::WholeOrNothing);
+}
+
+bool mergeLocalSettingsText(Settings& settings, std::string_view text, const std::string& file) {
+    return merge(settings, text, file, Merge::KeyByKey);
 }
 
 bool loadSettings(Settings& settings, const std::string& assetDir, const std::string& dataDir) {
     setDefaultSettings(settings);
-    std::string text;
-    if (!assets_internal::readTextFile(assetDir + "/settings.json", text)) {
-        Console::error("settings.json: -: -: cannot read the file");
+    std::string text, why;
+    if (!assets_internal::readTextFile(assetDir + "/settings.json", text, why)) {
+        Console::error("settings.json: -: -: " + why);
         return false;
     }
     if (!mergeSettingsText(settings, text, "settings.json")) return false;
     if (dataDir.empty()) return true;
     std::string local = dataDir + "/settings.json";
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(local, ec)) return true; // the override is optional
-    if (!assets_internal::readTextFile(local, text)) {
-        Console::error(local + ": -: -: cannot read the file");
+    if (!std::filesystem::exists(local, ec)) return true; // the override is optional
+    if (!assets_internal::readTextFile(local, text, why)) {
+        Console::error(local + ": -: -: " + why);
         return true;
     }
-    mergeSettingsText(settings, text, local); // a broken override is reported and ignored whole
+    mergeLocalSettingsText(settings, text, local); // a broken override is reported; the game's values stay
     return true;
 }
 

@@ -15,7 +15,11 @@ class Settings;
 // game's own values stay, and the load still succeeds).
 bool loadSettings(Settings& settings, const std::string& assetDir, const std::string& dataDir);
 // Checks and merges one settings text over `settings`. `file` names it in error lines.
+// Any fault is an error line and false, and nothing is merged.
 bool mergeSettingsText(Settings& settings, std::string_view text, const std::string& file);
+// The same for a local override: a key that does not fit is an error line and
+// is skipped, the rest is merged. False (nothing merged) when it is no JSON object.
+bool mergeLocalSettingsText(Settings& settings, std::string_view text, const std::string& file);
 // The built-in defaults, for keys no file sets.
 void setDefaultSettings(Settings& settings);
 // time.fixedStep, time.maximumDeltaTime, time.targetFrameRate, time.vSyncCount.

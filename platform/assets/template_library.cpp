@@ -91,9 +91,9 @@ const Json* TemplateAccess::find(TemplateLibrary& library, std::string_view name
     const TemplateLibrary::Impl::Directory* d = impl.directoryOf(name);
     if (!d) return nullptr;
     std::string label = d->label + "/" + std::string(name) + ".json";
-    std::string text;
-    if (!readTextFile(d->path + "/" + std::string(name) + ".json", text))
-        throw AssetError(label, "-", "-", "cannot read the file");
+    std::string text, why;
+    if (!readTextFile(d->path + "/" + std::string(name) + ".json", text, why))
+        throw AssetError(label, "-", "-", why);
     Json body = parseJson(text, label);
     auto& entry = impl.cache[std::string(name)];
     entry.file = label;

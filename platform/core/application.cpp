@@ -2,6 +2,9 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cctype>
@@ -91,13 +94,25 @@ bool Application::openURL(std::string_view url) {
         Console::info("open URL " + std::string(url));
         return true;
     }
-    // One argument to xdg-open, no shell in between.
+    // One argument to xdg-open, no shell in between. It runs as a grandchild:
+    // the short-lived child starts it and exits at once, so the game reaps
+    // that child here and the opener, reparented, never lingers as a zombie.
     std::string arg(url);
     char prog[] = "xdg-open";
     char* argv[] = {prog, arg.data(), nullptr};
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
-    if (rc != 0) {
+    const pid_t child = fork();
+    if (child == 0) {
+        pid_t opener = 0;
+        _exit(posix_spawnp(&opener, "xdg-open", nullptr, nullptr, argv, environ) == 0 ? 0 : 127);
+    }
+    int status = 0;
+    bool started = child > 0;
+    if (started) {
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        started = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    if (!started) {
         Console::error("could not start xdg-open for " + arg);
         return false;
     }

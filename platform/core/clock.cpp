@@ -1,6 +1,7 @@
 #include "platform/core/clock.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -13,8 +14,13 @@ void Clock::beginFrame(float realDelta) {
     ++frameCount_;
 }
 
-bool Clock::takeOwedFixedStep() {
-    if (fixedTime_ + double(fixedDeltaTime_) > time_ + kTimeSlack) return false;
+bool Clock::takeOwedFixedStep(int stepsRun) {
+    const double step = fixedDeltaTime_;
+    if (fixedTime_ + step > time_ + kTimeSlack) return false;
+    if (stepsRun >= kMaxFixedStepsPerFrame) {
+        fixedTime_ += std::floor((time_ + kTimeSlack - fixedTime_) / step) * step;
+        return false;
+    }
     fixedTime_ += fixedDeltaTime_;
     return true;
 }

@@ -29,13 +29,18 @@ public:
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
     void setVSyncCount(int n) { vSyncCount_ = n; }
 
+    // The most fixed steps one frame runs. Owed time beyond them is dropped, so
+    // a very slow frame or a very short step cannot stall the game.
+    static constexpr int kMaxFixedStepsPerFrame = 32;
+
 private:
     friend class WorldAccess;
     // Starts a frame with this much real time elapsed: scaled, clamped game time advances.
     void beginFrame(float realDelta);
     // Moves the fixed-step clock on by one step when game time has reached it;
-    // false when no step is owed.
-    bool takeOwedFixedStep();
+    // false when no step is owed. `stepsRun` counts the steps this frame ran so
+    // far: at the cap the whole steps still owed are dropped and it answers false.
+    bool takeOwedFixedStep(int stepsRun);
     void setInFixedStep(bool inFixedStep) { inFixedStep_ = inFixedStep; }
 
     double time_ = 0;

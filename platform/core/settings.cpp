@@ -1,5 +1,8 @@
 #include "platform/core/settings.h"
 
+#include <cmath>
+#include <limits>
+
 namespace platform {
 
 SettingValue SettingValue::ofTable() {
@@ -75,6 +78,13 @@ bool Settings::getBool(std::string_view path, bool fallback) const {
 double Settings::getNumber(std::string_view path, double fallback) const {
     auto* v = find(path);
     return v && v->kind == SettingValue::Kind::Number ? v->number : fallback;
+}
+int Settings::getInt(std::string_view path, int fallback) const {
+    const double n = getNumber(path, fallback);
+    if (std::isnan(n)) return fallback;
+    if (n <= double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    if (n >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return int(n);
 }
 std::string Settings::getString(std::string_view path, std::string_view fallback) const {
     auto* v = find(path);

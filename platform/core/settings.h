@@ -39,7 +39,8 @@ public:
     bool getBool(std::string_view path, bool fallback) const;
     double getNumber(std::string_view path, double fallback) const;
     float getFloat(std::string_view path, float fallback) const { return float(getNumber(path, fallback)); }
-    int getInt(std::string_view path, int fallback) const { return int(getNumber(path, fallback)); }
+    // The number without its fraction, held to the range of int.
+    int getInt(std::string_view path, int fallback) const;
     std::string getString(std::string_view path, std::string_view fallback) const;
 
 private:

@@ -37,7 +37,7 @@ void World::runFrame(float realDelta) {
     CurrentWorld current(*this);
     WorldAccess::beginFrame(clock_, realDelta);
     lifecycle_->runPendingStarts();
-    while (WorldAccess::takeOwedFixedStep(clock_)) runFixedStep();
+    for (int steps = 0; WorldAccess::takeOwedFixedStep(clock_, steps); ++steps) runFixedStep();
     for (auto& e : systems_) e.system->pollInput();
     updateAll(*lifecycle_, [](Component& c) { c.update(); });
     routines_.runFramePass();

@@ -1,9 +1,10 @@
 #include "platform/input/input_script.h"
 
-#include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
+
+#include "platform/assets/json_text.h"
 
 namespace platform {
 
@@ -14,6 +15,13 @@ namespace {
 struct LineError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// What one script may ask for: a drag of more frames than this is surely a
+// typo, and the events of the whole script are held in memory.
+constexpr int kMaxDragFrames = 100000;
+constexpr std::size_t kMaxScriptEvents = 4000000;
+// A recorded screen size; larger ones are no screen.
+constexpr float kMaxScreenSide = 16384;
 
 double number(const json& j, const char* key) {
     auto it = j.find(key);
@@ -40,9 +48,10 @@ void onlyKeys(const json& j, std::initializer_list<const char*> keys) {
 int pointerId(const json& j) {
     if (!j.contains("id")) return InputEvent::kMouse;
     const json& v = j["id"];
-    if (!v.is_number_integer() || v.get<int>() < 0)
+    if (!v.is_number_integer() || v.get<std::int64_t>() < 0 ||
+        v.get<std::int64_t>() > std::numeric_limits<int>::max())
         throw LineError("\"id\" must be a touch number, 0 or more");
-    return v.get<int>();
+    return int(v.get<std::int64_t>());
 }
 
 // A pointer line: pixels (x, y) or screen fractions (fx, fy).
@@ -73,9 +82,10 @@ void dragLine(const json& j, InputScriptLine& out) {
     Vec2 from = j.contains("from") ? pair(j, "from") : Vec2(0.5f, 0.5f);
     int frames = 10;
     if (j.contains("frames")) {
-        if (!j["frames"].is_number_integer() || j["frames"].get<int>() < 1)
-            throw LineError("\"frames\" must be a whole number, 1 or more");
-        frames = j["frames"].get<int>();
+        const json& n = j["frames"];
+        if (!n.is_number_integer() || n.get<std::int64_t>() < 1 || n.get<std::int64_t>() > kMaxDragFrames)
+            throw LineError("\"frames\" must be a whole number from 1 to " + std::to_string(kMaxDragFrames));
+        frames = int(n.get<std::int64_t>());
     }
     int id = pointerId(j);
     out.events.push_back({0, InputEvent::pointer(InputEventType::PointerDown, from, id), true});
@@ -131,7 +141,8 @@ bool headerLine(const json& j, InputScript& script) {
         }
         if (j.contains("screen")) {
             Vec2 s = pair(j, "screen");
-            if (s.x < 1 || s.y < 1) throw LineError("\"screen\" must be at least 1 by 1");
+            if (!(s.x >= 1 && s.y >= 1 && s.x <= kMaxScreenSide && s.y <= kMaxScreenSide))
+                throw LineError("\"screen\" must be from 1 by 1 to 16384 by 16384");
             script.screen = Vec2i(int(s.x), int(s.y));
         }
         return true;
@@ -153,6 +164,7 @@ InputScriptResult parseInputScript(std::string_view text, std::string source) {
     InputScript script;
     script.source = source;
     std::size_t start = 0;
+    std::size_t events = 0;
     int lineNo = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
@@ -168,9 +180,9 @@ InputScriptResult parseInputScript(std::string_view text, std::string source) {
         try {
             json j;
             try {
-                j = json::parse(raw);
-            } catch (const json::parse_error&) {
-                throw LineError("not a JSON object");
+                j = parseJsonText(raw);
+            } catch (const JsonTextError& e) {
+                throw LineError("not a JSON object: " + e.reason);
             }
             if (!j.is_object()) throw LineError("not a JSON object");
             if (!headerLine(j, script)) {
@@ -190,6 +202,10 @@ InputScriptResult parseInputScript(std::string_view text, std::string source) {
                     line.clickPath = j["click"].get<std::string>();
                 } else
                     throw LineError("needs one of \"pointer\", \"drag\", \"key\" or \"click\"");
+                events += line.events.size();
+                if (events > kMaxScriptEvents)
+                    throw LineError("the script asks for more than " + std::to_string(kMaxScriptEvents) +
+                                    " input events");
                 script.lines.push_back(std::move(line));
             }
         } catch (const std::exception& e) {
@@ -201,11 +217,9 @@ InputScriptResult parseInputScript(std::string_view text, std::string source) {
 }
 
 InputScriptResult loadInputScript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {std::nullopt, path + ": cannot be read"};
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parseInputScript(ss.str(), path);
+    std::string text, why;
+    if (!readJsonFile(path, text, why)) return {std::nullopt, path + ": " + why};
+    return parseInputScript(text, path);
 }
 
 } // namespace platform

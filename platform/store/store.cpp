@@ -3,6 +3,12 @@
 #include "platform/core/console.h"
 #include "platform/store/store_file.h"
 #include "platform/store/store_lock.h"
+#include "platform/store/store_text.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <ctime>
@@ -60,9 +66,41 @@ bool moveAside(const std::string& path, const std::string& target, std::string& 
 
 } // namespace
 
+// The crash trials' journal of writes (see journalWritesTo).
+class WriteJournal {
+public:
+    ~WriteJournal() { close(); }
+    bool open(const std::string& path) {
+        close();
+        if (path.empty()) return true;
+        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        return fd_ >= 0;
+    }
+    void close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    bool active() const { return fd_ >= 0; }
+    void begin(const std::string& line) { append("begin\t" + line + "\n"); }
+    void end() { append("end\n"); }
+
+private:
+    void append(const std::string& text) {
+        std::size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return;
+            done += std::size_t(n);
+        }
+    }
+    int fd_ = -1;
+};
+
 struct KeyValueStore::Impl {
     std::unordered_map<std::string, StoreEntry, KeyHash, std::equal_to<>> entries;
     std::string path;
+    WriteJournal journal;
     store_detail::StoreLock lock;
     store_detail::StoreFile file;
     mutable std::uint64_t reads = 0;
@@ -90,9 +128,10 @@ struct KeyValueStore::Impl {
     }
 
     void take(LoadedEntries& loaded) {
-        for (auto& line : loaded.unreadable) {
-            Console::error("Store file " + inQuotes(path) + ": " + line + " cannot be read and is ignored");
-        }
+        const char* fate = loaded.unreadableMoved ? " cannot be read; moved to the table unreadable_entries"
+                                                  : " cannot be read and is ignored";
+        for (auto& line : loaded.unreadable)
+            Console::error("Store file " + inQuotes(path) + ": " + line + fate);
         for (auto& entry : loaded.entries) {
             std::string key = entry.key;
             entries.insert_or_assign(std::move(key), std::move(entry));
@@ -108,7 +147,11 @@ struct KeyValueStore::Impl {
     }
 
     void put(const StoreEntry& entry) {
-        if (file.isOpen() && !file.put(entry)) writeFailed();
+        if (!file.isOpen()) return;
+        const bool journaled = journal.active();
+        if (journaled) journal.begin(formatStoreLine(entry));
+        if (!file.put(entry)) return writeFailed();
+        if (journaled) journal.end();
     }
 
     StoreOpenResult goInMemory(const std::string& why) {
@@ -233,14 +276,26 @@ void KeyValueStore::remove(std::string_view key) {
     auto it = s.entries.find(key);
     if (it == s.entries.end()) return;
     s.entries.erase(it);
-    if (s.file.isOpen() && !s.file.erase(key)) s.writeFailed();
+    if (!s.file.isOpen()) return;
+    const bool journaled = s.journal.active();
+    if (journaled) s.journal.begin(store_detail::escapeStoreText(key) + "\tremoved\t");
+    if (!s.file.erase(key)) return s.writeFailed();
+    if (journaled) s.journal.end();
 }
 
 void KeyValueStore::removeAll() {
     Impl& s = *impl_;
     ++s.writes;
     s.entries.clear();
-    if (s.file.isOpen() && !s.file.eraseAll()) s.writeFailed();
+    if (!s.file.isOpen()) return;
+    const bool journaled = s.journal.active();
+    if (journaled) s.journal.begin("\tremovedAll\t");
+    if (!s.file.eraseAll()) return s.writeFailed();
+    if (journaled) s.journal.end();
+}
+
+bool KeyValueStore::journalWritesTo(const std::string& path) {
+    return impl_->journal.open(path);
 }
 
 std::vector<StoreEntry> KeyValueStore::entries() const {

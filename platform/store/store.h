@@ -70,6 +70,13 @@ public:
 
     // Every entry, sorted by key.
     std::vector<StoreEntry> entries() const;
+    // Appends every write to a journal file for crash trials: "begin<TAB>" and
+    // the entry's dump line (kind "removed" for a delete, "removedAll" with an
+    // empty key for delete all) before the write, "end" once it is committed.
+    // Each line reaches the kernel before the call returns, so it survives the
+    // process being killed. Only writes to the file are journaled. False when
+    // the journal cannot be opened; an empty path stops journaling.
+    bool journalWritesTo(const std::string& path);
     // Counts of reads and writes since start (for benchmarks and reports).
     std::uint64_t readCount() const;
     std::uint64_t writeCount() const;
@@ -84,6 +91,9 @@ private:
 // line breaks, backslashes and other control bytes in keys and strings are
 // written as \t, \n, \r, \\ and \xHH so that every entry stays on its line.
 std::string formatStoreDump(const KeyValueStore& store);
+
+// One entry as a dump line, without the line break.
+std::string formatStoreLine(const StoreEntry& entry);
 
 // $XDG_DATA_HOME/clanwood, else ~/.local/share/clanwood, unless overridden.
 std::string defaultDataDirectory();

@@ -143,7 +143,7 @@ FileOpenOutcome readEntries(sqlite3* db, LoadedEntries& loaded) {
         return outcome;
     };
     int rc;
-    rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM entries", -1, &statement, nullptr);
+    rc = sqlite3_prepare_v2(db, "SELECT key, kind, value, rowid FROM entries", -1, &statement, nullptr);
     if (rc != SQLITE_OK) return finish(failure(db, rc));
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         StoreEntry entry;
@@ -152,10 +152,46 @@ FileOpenOutcome readEntries(sqlite3* db, LoadedEntries& loaded) {
             loaded.entries.push_back(std::move(entry));
         } else {
             loaded.unreadable.push_back("entry \"" + escapeStoreText(entry.key) + "\": " + why);
+            loaded.unreadableRows.push_back(sqlite3_column_int64(statement, 3));
         }
     }
     if (rc != SQLITE_DONE) return finish(failure(db, rc));
     return finish({});
+}
+
+// Moves the rows that are not entries into `unreadable_entries` (same columns,
+// values copied as stored, plus the reason), in one transaction. False leaves
+// the file as it was.
+bool moveUnreadableRows(sqlite3* db, const LoadedEntries& loaded) {
+    if (loaded.unreadableRows.empty()) return true;
+    if (sqlite3_exec(db,
+                     "BEGIN IMMEDIATE;"
+                     "CREATE TABLE IF NOT EXISTS unreadable_entries(key, kind, value, reason TEXT)",
+                     nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    sqlite3_stmt* copy = nullptr;
+    sqlite3_stmt* drop = nullptr;
+    bool ok = sqlite3_prepare_v2(db,
+                                 "INSERT INTO unreadable_entries(key, kind, value, reason) "
+                                 "SELECT key, kind, value, ?2 FROM entries WHERE rowid = ?1",
+                                 -1, &copy, nullptr) == SQLITE_OK &&
+              sqlite3_prepare_v2(db, "DELETE FROM entries WHERE rowid = ?1", -1, &drop, nullptr) == SQLITE_OK;
+    for (std::size_t i = 0; ok && i < loaded.unreadableRows.size(); ++i) {
+        const std::string& reason = loaded.unreadable[i];
+        sqlite3_bind_int64(copy, 1, loaded.unreadableRows[i]);
+        sqlite3_bind_text64(copy, 2, reason.data(), reason.size(), SQLITE_STATIC, SQLITE_UTF8);
+        sqlite3_bind_int64(drop, 1, loaded.unreadableRows[i]);
+        ok = sqlite3_step(copy) == SQLITE_DONE && sqlite3_step(drop) == SQLITE_DONE;
+        sqlite3_reset(copy);
+        sqlite3_reset(drop);
+    }
+    sqlite3_finalize(copy);
+    sqlite3_finalize(drop);
+    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return ok;
 }
 
 // "file:" URI for a path, with every byte outside the unreserved set escaped
@@ -227,6 +263,7 @@ FileOpenOutcome StoreFile::open(const std::string& path, LoadedEntries& loaded) 
     if (rc != SQLITE_OK) return fail(failure(db_, rc));
     outcome = readEntries(db_, loaded);
     if (outcome.status != FileStatus::Ready) return fail(outcome);
+    loaded.unreadableMoved = !loaded.unreadable.empty() && moveUnreadableRows(db_, loaded);
 
     const char* putSql = "INSERT OR REPLACE INTO entries(key, kind, value) VALUES(?1, ?2, ?3)";
     rc = sqlite3_prepare_v3(db_, putSql, -1, SQLITE_PREPARE_PERSISTENT, &put_, nullptr);

@@ -4,6 +4,7 @@
 // that cannot be written. Only the store itself includes this header.
 #include "platform/store/store.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,10 +26,14 @@ struct FileOpenOutcome {
 };
 
 // What was read from the file: the entries, and one text per row that could
-// not be read as an entry ("entry "<key>": <why>").
+// not be read as an entry ("entry "<key>": <why>"). A writable file moves such
+// rows, bytes unchanged, to its table `unreadable_entries`, so each is
+// reported once; `unreadableMoved` says that happened.
 struct LoadedEntries {
     std::vector<StoreEntry> entries;
     std::vector<std::string> unreadable;
+    std::vector<std::int64_t> unreadableRows; // their row ids in `entries`
+    bool unreadableMoved = false;
 };
 
 class StoreFile {

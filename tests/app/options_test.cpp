@@ -8,7 +8,7 @@ TEST(Options, GoodFlags) {
     Options o;
     std::string err;
     ASSERT_TRUE(parseOptions({"--headless", "--frames", "120", "--seed", "7", "--dt", "0.02", "--data-dir",
-                              "/tmp/x", "--dump-store", "--log", "l.txt"},
+                              "/tmp/x", "--dump-store", "--log", "l.txt", "--write-journal", "j.txt"},
                              o, err))
         << err;
     EXPECT_TRUE(o.headless);
@@ -17,6 +17,7 @@ TEST(Options, GoodFlags) {
     EXPECT_FLOAT_EQ(o.dt, 0.02f);
     EXPECT_EQ(o.dataDir, "/tmp/x");
     EXPECT_TRUE(o.dumpStore);
+    EXPECT_EQ(o.writeJournal, "j.txt");
 }
 
 TEST(Options, BadFlagsAndValuesAreRefused) {
@@ -31,6 +32,8 @@ TEST(Options, BadFlagsAndValuesAreRefused) {
           Case{{"--seed", "1x"}, "--seed takes a whole number, not \"1x\""},
           Case{{"--dt", "0"}, "--dt takes a frame time in seconds above 0 and at most 1, not \"0\""},
           Case{{"--dt", "nan"}, "--dt takes a frame time in seconds above 0 and at most 1, not \"nan\""},
+          Case{{"--scene", "--headless"}, "--scene needs a value"},
+          Case{{"--input", "--frames", "5"}, "--input needs a value"},
           Case{{"--screenshot", "a.png"}, "--screenshot needs --frames"}}) {
         Options o;
         std::string err;

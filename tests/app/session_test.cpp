@@ -8,26 +8,17 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
+#include <vector>
+
+#include "game_process.h"
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-};
+using test_support::GameRun;
 
-RunResult runGame(const std::string& args) {
-    std::string command = std::string(CLANWOOD_BINARY) + " --headless --seed 7 " + args + " 2>/dev/null";
-    RunResult r;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+GameRun runGame(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--headless", "--seed", "7"});
+    return test_support::runGame(args);
 }
 
 // "key<TAB>kind<TAB>value" lines of --dump-store.
@@ -45,19 +36,23 @@ std::map<std::string, std::string> storeValues(const std::string& dump) {
 TEST(Session, ScriptedFirstSessionSurvivesARestartOfTheProcess) {
     auto dir = std::filesystem::temp_directory_path() / "clanwood_session_test";
     std::filesystem::remove_all(dir);
-    std::string common =
-        "--data-dir " + dir.string() + " --scene " + CLANWOOD_ASSET_DIR + "/scenes/game.json";
+    const std::vector<std::string> common{"--data-dir", dir.string(), "--scene",
+                                          std::string(CLANWOOD_ASSET_DIR) + "/scenes/game.json"};
+    auto with = [&](std::vector<std::string> more) {
+        more.insert(more.begin(), common.begin(), common.end());
+        return more;
+    };
 
-    RunResult first = runGame(common + " --input " + CLANWOOD_FIXTURE_DIR + "/game/first_session.jsonl" +
-                              " --frames 4000 --dump-store");
-    ASSERT_EQ(first.exitCode, 0) << first.out;
+    GameRun first = runGame(with({"--input", std::string(CLANWOOD_FIXTURE_DIR) + "/game/first_session.jsonl",
+                                  "--frames", "4000", "--dump-store"}));
+    ASSERT_EQ(first.exitCode, 0) << first.err;
     auto played = storeValues(first.out);
     EXPECT_EQ(played["REMAINING_WOODCOST_OF_BUILDING_1"], "0"); // the shop is paid for
     ASSERT_TRUE(played.count("GOLD"));
     EXPECT_GT(std::stof(played["GOLD"]), 0.0f); // and wood was traded for gold
 
-    RunResult second = runGame(common + " --frames 5 --dump-store --inspect Shop");
-    ASSERT_EQ(second.exitCode, 0) << second.out;
+    GameRun second = runGame(with({"--frames", "5", "--dump-store", "--inspect", "Shop"}));
+    ASSERT_EQ(second.exitCode, 0) << second.err;
     EXPECT_NE(second.out.find("    unlocked: true\n"), std::string::npos) << second.out;
     auto again = storeValues(second.out);
     EXPECT_EQ(again, played);
@@ -68,20 +63,24 @@ TEST(Session, ScriptedFirstSessionSurvivesARestartOfTheProcess) {
 TEST(Session, AnArmyBoughtInOneProcessWorksInTheNext) {
     auto dir = std::filesystem::temp_directory_path() / "clanwood_session_army";
     std::filesystem::remove_all(dir);
-    std::string common =
-        "--data-dir " + dir.string() + " --scene " + CLANWOOD_ASSET_DIR + "/scenes/game.json";
+    const std::vector<std::string> common{"--data-dir", dir.string(), "--scene",
+                                          std::string(CLANWOOD_ASSET_DIR) + "/scenes/game.json"};
+    auto with = [&](std::vector<std::string> more) {
+        more.insert(more.begin(), common.begin(), common.end());
+        return more;
+    };
 
-    RunResult first = runGame(common + " --input " + CLANWOOD_FIXTURE_DIR + "/game/army_session.jsonl" +
-                              " --frames 8200 --dump-store");
-    ASSERT_EQ(first.exitCode, 0) << first.out;
+    GameRun first = runGame(with({"--input", std::string(CLANWOOD_FIXTURE_DIR) + "/game/army_session.jsonl",
+                                  "--frames", "8200", "--dump-store"}));
+    ASSERT_EQ(first.exitCode, 0) << first.err;
     auto bought = storeValues(first.out);
     EXPECT_EQ(bought["REMAINING_WOODCOST_OF_BUILDING_5"], "0"); // the barracks is built
     EXPECT_EQ(bought["NUM_TROOPS"], "3");
     EXPECT_EQ(bought["INIT_BONUS_TROOPS"], "3");
 
-    RunResult second = runGame(common + " --input " + CLANWOOD_FIXTURE_DIR + "/game/army_restart.jsonl" +
-                               " --frames 400 --dump-store --inspect Army/Barracks");
-    ASSERT_EQ(second.exitCode, 0) << second.out;
+    GameRun second = runGame(with({"--input", std::string(CLANWOOD_FIXTURE_DIR) + "/game/army_restart.jsonl",
+                                   "--frames", "400", "--dump-store", "--inspect", "Army/Barracks"}));
+    ASSERT_EQ(second.exitCode, 0) << second.err;
     auto after = storeValues(second.out);
     EXPECT_EQ(after["NUM_TROOPS"], "1");
     EXPECT_EQ(after["REMAINING_PEOPLECOST_OF_BUILDING_2"], "0");
@@ -99,10 +98,12 @@ TEST(Session, BadInputScriptAndBadSceneStopTheRun) {
     f = std::fopen((dir / "bad.json").c_str(), "w");
     std::fputs("{\"objects\": [", f);
     std::fclose(f);
-    std::string data = " --data-dir " + dir.string();
-    EXPECT_EQ(runGame("--frames 1 --input " + (dir / "bad.jsonl").string() + data).exitCode, 2);
-    EXPECT_EQ(runGame("--frames 1 --scene " + (dir / "bad.json").string() + data).exitCode, 3);
-    EXPECT_EQ(runGame("--frames 1 --frames" + data).exitCode, 2);
+    const std::string data = dir.string();
+    EXPECT_EQ(
+        runGame({"--frames", "1", "--input", (dir / "bad.jsonl").string(), "--data-dir", data}).exitCode, 2);
+    EXPECT_EQ(runGame({"--frames", "1", "--scene", (dir / "bad.json").string(), "--data-dir", data}).exitCode,
+              3);
+    EXPECT_EQ(runGame({"--frames", "1", "--frames", "--data-dir", data}).exitCode, 2);
 }
 
 } // namespace

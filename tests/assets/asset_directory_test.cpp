@@ -46,6 +46,15 @@ TEST_F(AssetDirectoryTest, ASceneFileGivenByNameIsTheFirstScene) {
     ASSERT_TRUE(loadFirstSceneFromFile(world, fixtureDir() + "/camp.json"))
         << testing::PrintToString(errors());
     EXPECT_NE(world.find("Camp/Tree/Crown"), nullptr);
+    EXPECT_EQ(world.scenes().activeName(), "camp");
+    // A reload (the game's reset) builds the same file again, in place of the old objects.
+    Ref<Object> before(world.find("Camp"));
+    world.scenes().reloadActiveScene();
+    world.runFrame(0.02f);
+    EXPECT_FALSE(before);
+    EXPECT_NE(world.find("Camp"), nullptr);
+    EXPECT_EQ(world.scenes().buildList()[1].name, "game"); // the listed scenes keep their indexes
+    EXPECT_TRUE(errors().empty()) << testing::PrintToString(errors());
     EXPECT_FALSE(loadFirstSceneFromFile(world, fixtureDir() + "/none.json"));
     EXPECT_EQ(errors(), std::vector<std::string>{fixtureDir() + "/none.json: -: -: cannot read the file"});
 }

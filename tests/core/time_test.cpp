@@ -48,3 +48,18 @@ TEST(Time, LongFramesAreClampedAndOweManySteps) {
         EXPECT_NEAR(world.clock().realtimeSinceStartup(), c.frame, 1e-6);
     }
 }
+
+// A tiny fixed step would owe hundreds of steps a frame: a frame runs at most
+// the cap and drops the rest, so the next frame owes only its own time.
+TEST(Time, AFrameRunsAtMostTheCapOfFixedStepsAndDropsTheRest) {
+    World world;
+    auto* p = world.createObject("P")->addComponent<FixedProbe>();
+    world.clock().setFixedDeltaTime(0.0001f);
+    world.runFrame(1.0f / 60);
+    EXPECT_EQ(p->fixedSteps, Clock::kMaxFixedStepsPerFrame);
+    EXPECT_LE(world.clock().fixedTime(), world.clock().time());
+    EXPECT_GT(world.clock().fixedTime() + 0.0001, world.clock().time());
+    world.clock().setFixedDeltaTime(0.02f);
+    world.runFrame(0.02f); // owes one step of its own, nothing of the dropped time
+    EXPECT_EQ(p->fixedSteps, Clock::kMaxFixedStepsPerFrame + 1);
+}

@@ -195,6 +195,25 @@ TEST_F(CentralizerTest, ActionsMayRegisterAndRemoveDuringAPass) {
     EXPECT_EQ(Centralizer::Instance().periodicCount(), 1u);
 }
 
+// A record whose action threw earlier in the pass is still held until the
+// pass ends, so removing it answers true (once).
+TEST_F(CentralizerTest, RemovingARecordThatFailedEarlierInThePassAnswersTrue) {
+    std::vector<bool> answers;
+    Centralizer::Add_Update(
+        owner, [] { throw std::runtime_error("broken"); }, kFrame, kFrame);
+    Centralizer::Add_Update(
+        owner,
+        [&] {
+            answers.push_back(Centralizer::Remove_Update(0));
+            answers.push_back(Centralizer::Remove_Update(0));
+        },
+        kFrame, kFrame);
+    world.runFrame(kFrame);
+    EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(Centralizer::Remove_Update(0));
+    EXPECT_EQ(Centralizer::Instance().periodicCount(), 1u);
+}
+
 TEST_F(CentralizerTest, ActionRunAtRegistrationThatRegistersGetsDistinctKeys) {
     int inner = -1;
     int outer = Centralizer::Add_Update(

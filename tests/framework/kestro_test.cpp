@@ -236,8 +236,9 @@ TEST_F(KestroTest, DisabledLogsSilenceTheOrchestratorAndEveryModule) {
     EXPECT_TRUE(std::all_of(fills.begin(), firstFull, [](float f) { return f == 0.1f; }));
     EXPECT_EQ(fills.back(), 1.0f);
     EXPECT_EQ(journal(), (std::vector<std::string>{"force A", "init A", "force B", "init B"}));
+    // Not one orchestrator line, not even the first report, written as the host is made.
     for (auto& text : Console::capturedTexts())
-        EXPECT_EQ(text.find("<color=#00ffff>Kestro"), std::string::npos) << text;
+        EXPECT_EQ(text.find("<color=#00ffff>"), std::string::npos) << text;
     EXPECT_TRUE(Kestro::IsReady);
 }
 

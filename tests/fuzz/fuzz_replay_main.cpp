@@ -1,5 +1,6 @@
 // Without libFuzzer: replays each seed file, then a fixed number of seeded
-// mutations of them (cuts, byte changes, spliced pieces), through the target.
+// mutations of them (cuts, byte changes, spliced pieces of JSON, scene,
+// settings and input-script text), through the target.
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -57,7 +58,17 @@ int main(int argc, char** argv) {
                             "1e999",
                             "-1",
                             "\"CycleA\"",
-                            "\\u0000"};
+                            "\\u0000",
+                            "1e400",
+                            "\n",
+                            "[[[[[[[[[[[[[[[[",
+                            "\"time\"",
+                            "\"fixedStep\"",
+                            "\"services\"",
+                            "\"frames\"",
+                            "\"screen\"",
+                            "\"drag\"",
+                            "100000000"};
     std::uint64_t state = 1;
     for (int i = 0; i < runs; ++i) {
         std::string m = seeds[next(state) % seeds.size()];

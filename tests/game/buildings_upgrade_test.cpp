@@ -9,6 +9,7 @@
 #include "game/buildings/upgradeuictrl.h"
 #include "platform/assets/scene_checks.h"
 #include "platform/core/format.h"
+#include "platform/ui/rect_transform.h"
 
 using namespace buildings_test;
 using game::UpgradeCenter;
@@ -89,15 +90,23 @@ TEST_F(UpgradeTest, AnUpgradeNeedsStrictlyMoreWoodThanItsPrice) {
     }
 }
 
-TEST_F(UpgradeTest, ThePurchaseWritesThePoolWithoutRefreshingTheWoodLabel) {
+// The pool is written directly: the wood label shows the new amount, without a hop.
+TEST_F(UpgradeTest, ThePurchaseShowsTheNewWoodOnTheLabelWithoutAHop) {
     loadCentre(2000);
-    auto* label = world->createObject("WoodLabel")->addComponent<platform::Label>();
+    auto* labelObject = world->createObject("WoodLabel");
+    auto* rect = labelObject->addComponent<platform::RectTransform>();
+    auto* label = labelObject->addComponent<platform::Label>();
     player->wood = label;
     player->woodResourceCtrl(0);
     ASSERT_EQ(label->text, "2000");
+    for (int i = 0; i < 120; ++i) world->runFrame(1.0f / 60); // that hop is over
     click(centre->woodtoolupgradebutton);
     EXPECT_FLOAT_EQ(wood(), 1500);
-    EXPECT_EQ(label->text, "2000");
+    EXPECT_EQ(label->text, "1500");
+    for (int i = 0; i < 10; ++i) {
+        world->runFrame(1.0f / 60);
+        EXPECT_EQ(rect->anchoredPosition.y, 0);
+    }
 }
 
 TEST_F(UpgradeTest, YieldsFollowTheLevels) {

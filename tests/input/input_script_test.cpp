@@ -27,7 +27,7 @@ InputRunOptions options(std::string input, std::string replay) {
 
 TEST(InputScript, MalformedLinesNameTheFileAndLine) {
     struct Case {
-        const char* line;
+        std::string line;
         const char* fault;
     };
     const Case cases[] = {
@@ -48,9 +48,16 @@ TEST(InputScript, MalformedLinesNameTheFileAndLine) {
         {"{\"frame\": 1, \"key\": \"Space\", \"jump\": true}", "unknown key \"jump\""},
         {"{\"frame\": 1}", "needs one of"},
         {"{\"seed\": -1}", "\"seed\" must be"},
+        {"{\"frame\": 1, \"drag\": [0, 1], \"frames\": 100000000}",
+         "\"frames\" must be a whole number from 1 to 100000"},
+        {"{\"frame\": 1, \"pointer\": \"down\", \"x\": 1, \"y\": 1, \"id\": 4294967296}",
+         "\"id\" must be a touch number"},
+        {"{\"screen\": [1e30, 1e30]}", "\"screen\" must be from 1 by 1 to 16384 by 16384"},
+        {"{\"frame\": 1e400, \"key\": \"Space\"}", "not a JSON object: a number is out of range"},
+        {std::string(600, '['), "not a JSON object: nested deeper than 512 levels"},
     };
     for (const Case& c : cases) {
-        std::string text = "# comment\n\n{\"frame\": 0, \"key\": \"O\"}\n" + std::string(c.line) + "\n";
+        std::string text = "# comment\n\n{\"frame\": 0, \"key\": \"O\"}\n" + c.line + "\n";
         auto r = parseInputScript(text, "play.jsonl");
         EXPECT_FALSE(r.script) << c.line;
         EXPECT_EQ(r.error.rfind("play.jsonl line 4: ", 0), 0u) << r.error;
@@ -58,11 +65,32 @@ TEST(InputScript, MalformedLinesNameTheFileAndLine) {
     }
 }
 
+// Every line may ask for little, but many lines together would still hold
+// gigabytes of events: the script as a whole is bounded too.
+TEST(InputScript, AScriptOfTooManyEventsIsRefused) {
+    std::string line = "{\"frame\": 1, \"drag\": [0, 1], \"frames\": 100000}\n";
+    std::string text;
+    for (int i = 0; i < 41; ++i) text += line;
+    auto r = parseInputScript(text, "long.jsonl");
+    EXPECT_FALSE(r.script);
+    EXPECT_EQ(r.error, "long.jsonl line 40: the script asks for more than 4000000 input events");
+}
+
 TEST(InputScript, RunDoesNotStartOnABadFileOrConflictingFlags) {
     InputPlan plan;
     std::string error;
     EXPECT_FALSE(prepareInput(options(kDir + "/missing.jsonl", ""), plan, error));
-    EXPECT_NE(error.find("missing.jsonl: cannot be read"), std::string::npos);
+    EXPECT_NE(error.find("missing.jsonl: cannot read the file"), std::string::npos);
+    const std::pair<std::string, std::string> notScripts[] = {
+        {kDir, kDir + ": is a directory, not a file"},
+        {"/dev/zero", "/dev/zero: is not a regular file"},
+    };
+    for (auto& [path, line] : notScripts) {
+        EXPECT_FALSE(prepareInput(options(path, ""), plan, error));
+        EXPECT_EQ(error, line);
+        EXPECT_FALSE(prepareInput(options("", path), plan, error));
+        EXPECT_EQ(error, line);
+    }
     EXPECT_FALSE(
         prepareInput(options(kDir + "/tap_and_drag.jsonl", kDir + "/tap_and_drag.jsonl"), plan, error));
     EXPECT_NE(error.find("--input and --replay"), std::string::npos);

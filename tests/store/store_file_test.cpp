@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <regex>
 #include <sqlite3.h>
+#include <sstream>
 
 using namespace platform;
 using namespace store_test;
@@ -223,40 +225,65 @@ TEST_F(StoreFiles, AFailingWriteSwitchesToMemoryWithOneError) {
     EXPECT_EQ(runProbe({db(), "dump"}).out, "result Opened\nsmall\tint\t1\n");
 }
 
-TEST_F(StoreFiles, RowsEditedIntoAnotherShapeAreReportedAndKept) {
+// Rows that are not entries are reported once and moved, bytes unchanged, to
+// their own table; the next start finds a clean store and says nothing.
+TEST_F(StoreFiles, RowsEditedIntoAnotherShapeAreMovedAsideOnceAndKept) {
     {
         KeyValueStore store;
         ASSERT_EQ(store.open(db()), StoreOpenResult::Opened);
         store.setInt("good", 1);
     }
     execSql(db(), "INSERT INTO entries VALUES('flag', 'bool', 1), ('big', 'int', 5000000000),"
-                  "('word', 'int', 'seven'), ('typed', 'float', 3)");
-    KeyValueStore store;
-    ASSERT_EQ(store.open(db()), StoreOpenResult::Opened);
-    std::vector<std::string> lines = Console::capturedTexts();
-    std::sort(lines.begin(), lines.end());
-    const std::string prefix = "Store file \"" + db() + "\": entry ";
-    EXPECT_EQ(
-        lines,
-        (std::vector<std::string>{
-            prefix + "\"big\": an int entry needs a 32-bit integer value cannot be read and is ignored",
-            prefix + "\"flag\": unknown kind \"bool\" cannot be read and is ignored",
-            prefix + "\"word\": an int entry needs a 32-bit integer value cannot be read and is ignored",
-        }));
-    EXPECT_EQ(store.getInt("good"), 1);
-    EXPECT_EQ(store.getFloat("typed"), 3.0f);
-    EXPECT_FALSE(store.has("flag"));
-    store.close();
-
-    // The rows stay in the file for whoever wants them back.
-    sqlite3* db3 = nullptr;
-    ASSERT_EQ(sqlite3_open(db().c_str(), &db3), SQLITE_OK);
-    sqlite3_stmt* count = nullptr;
-    sqlite3_prepare_v2(db3, "SELECT count(*) FROM entries", -1, &count, nullptr);
-    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(count, 0), 5);
-    sqlite3_finalize(count);
-    sqlite3_close(db3);
+                  "('word', 'int', 'seven'), ('typed', 'float', 3), ('blob', 'int', x'00ff')");
+    auto rows = [&](const char* sql) {
+        std::vector<std::string> out;
+        sqlite3* db3 = nullptr;
+        EXPECT_EQ(sqlite3_open(db().c_str(), &db3), SQLITE_OK);
+        sqlite3_stmt* q = nullptr;
+        sqlite3_prepare_v2(db3, sql, -1, &q, nullptr);
+        while (sqlite3_step(q) == SQLITE_ROW) {
+            std::string row;
+            for (int c = 0; c < sqlite3_column_count(q); ++c) {
+                if (c) row += '|';
+                row += reinterpret_cast<const char*>(sqlite3_column_text(q, c));
+            }
+            out.push_back(row);
+        }
+        sqlite3_finalize(q);
+        sqlite3_close(db3);
+        return out;
+    };
+    const std::string keep = "SELECT key, kind, typeof(value), quote(value) FROM %s ORDER BY key";
+    auto table = [&](const char* name) {
+        std::string sql = keep;
+        sql.replace(sql.find("%s"), 2, name);
+        return rows(sql.c_str());
+    };
+    const std::vector<std::string> unreadable = {"big|int|integer|5000000000", "blob|int|blob|X'00FF'",
+                                                 "flag|bool|integer|1", "word|int|text|'seven'"};
+    for (int start = 0; start < 2; ++start) {
+        Console::clearCaptured();
+        KeyValueStore store;
+        ASSERT_EQ(store.open(db()), StoreOpenResult::Opened);
+        std::vector<std::string> lines = Console::capturedTexts();
+        std::sort(lines.begin(), lines.end());
+        const std::string prefix = "Store file \"" + db() + "\": entry ";
+        const std::string fate = " cannot be read; moved to the table unreadable_entries";
+        const std::vector<std::string> once = {
+            prefix + "\"big\": an int entry needs a 32-bit integer value" + fate,
+            prefix + "\"blob\": an int entry needs a 32-bit integer value" + fate,
+            prefix + "\"flag\": unknown kind \"bool\"" + fate,
+            prefix + "\"word\": an int entry needs a 32-bit integer value" + fate,
+        };
+        EXPECT_EQ(lines, start == 0 ? once : std::vector<std::string>{}) << "start " << start;
+        EXPECT_EQ(store.getInt("good"), 1);
+        EXPECT_EQ(store.getFloat("typed"), 3.0f);
+        EXPECT_FALSE(store.has("flag"));
+        store.close();
+        EXPECT_EQ(table("unreadable_entries"), unreadable);
+        EXPECT_EQ(table("entries"),
+                  (std::vector<std::string>{"good|int|integer|1", "typed|float|integer|3"}));
+    }
 }
 
 TEST_F(StoreFiles, TheCommandLineToolReadsTheTable) {
@@ -271,6 +298,35 @@ TEST_F(StoreFiles, TheCommandLineToolReadsTheTable) {
     EXPECT_EQ(runProgram("/usr/bin/sqlite3", {db(), "select * from entries order by key"}).out, expected);
     store.close();
     EXPECT_EQ(runProgram("/usr/bin/sqlite3", {db(), "select * from entries order by key"}).out, expected);
+}
+
+} // namespace
+
+namespace {
+
+// The crash trials' journal: each write is announced, then confirmed once committed.
+TEST_F(StoreFiles, TheWriteJournalConfirmsEachCommittedWrite) {
+    const std::string journal = db() + ".journal";
+    KeyValueStore store;
+    ASSERT_EQ(store.open(db()), StoreOpenResult::Opened);
+    ASSERT_TRUE(store.journalWritesTo(journal));
+    store.setInt("a\tb", 3);
+    store.setFloat("f", 0.1f);
+    store.setString("s", "x\ny");
+    store.remove("f");
+    store.remove("absent"); // nothing written, nothing journaled
+    store.removeAll();
+    store.close();
+    store.setInt("memory", 1); // not in the file: not journaled
+    std::ifstream in(journal);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "begin\ta\\tb\tint\t3\nend\n"
+                          "begin\tf\tfloat\t0.1\nend\n"
+                          "begin\ts\tstring\tx\\ny\nend\n"
+                          "begin\tf\tremoved\t\nend\n"
+                          "begin\t\tremovedAll\t\nend\n");
+    EXPECT_FALSE(store.journalWritesTo(db() + "/no/such/folder/j"));
 }
 
 } // namespace

@@ -23,10 +23,10 @@ class TemplateLibrary;
 
 namespace platform::assets_internal {
 
-// Parses JSON text; a syntax error is an AssetError with its line and column.
+// Parses JSON text (through parseJsonText); a fault is an AssetError with its line and column.
 Json parseJson(std::string_view text, const std::string& file);
-// Whole file into `out`; false when it cannot be read.
-bool readTextFile(const std::string& path, std::string& out);
+// Whole file into `out`; false with `why` when it cannot be read (see readJsonFile).
+bool readTextFile(const std::string& path, std::string& out, std::string& why);
 
 // A template compiled from its first instance, and how deep the builder nested to make that
 // instance (so that a deeper place still gets the JSON build's "nested too deep").

@@ -45,7 +45,7 @@ public:
 
     // The clock and the scene manager, driven by the frame and scene loads.
     static void beginFrame(Clock& clock, float realDelta) { clock.beginFrame(realDelta); }
-    static bool takeOwedFixedStep(Clock& clock) { return clock.takeOwedFixedStep(); }
+    static bool takeOwedFixedStep(Clock& clock, int stepsRun) { return clock.takeOwedFixedStep(stepsRun); }
     static void setInFixedStep(Clock& clock, bool inFixedStep) { clock.setInFixedStep(inFixedStep); }
     static int takePendingLoad(SceneManager& scenes) { return scenes.takePendingLoad(); }
     static void setActiveIndex(SceneManager& scenes, int index) { scenes.setActiveIndex(index); }

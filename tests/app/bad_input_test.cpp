@@ -1,0 +1,225 @@
+// Bad input given to the real executable: hostile settings overrides, input
+// scripts, flags and asset files. Each is one error line that says what is
+// wrong, the documented exit code, no crash, and the store as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game_process.h"
+#include "platform/store/store.h"
+#include "tests/support/placeholder_key.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::GameRun;
+
+class BadInput : public ::testing::Test {
+public:
+    void SetUp() override {
+        root = fs::temp_directory_path() /
+               ("clanwood_bad_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(root);
+        fs::create_directories(data());
+        platform::KeyValueStore store;
+        store.open(data() + "/store.db");
+        store.setFloat("WOOD", 123);
+        store.close();
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    std::string data() const { return (root / "data").string(); }
+    std::string path(const std::string& name) const { return (root / name).string(); }
+    void write(const std::string& file, const std::string& text) const {
+        fs::create_directories(fs::path(file).parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    GameRun run(std::vector<std::string> args) const {
+        args.insert(args.begin(), {"--headless", "--seed", "7", "--frames", "3"});
+        return test_support::runGame(args);
+    }
+    // The store the bad run found is still there, whole.
+    void expectStoreKept(const std::string& what) const {
+        platform::KeyValueStore store;
+        ASSERT_EQ(store.open(data() + "/store.db"), platform::StoreOpenResult::Opened) << what;
+        EXPECT_FLOAT_EQ(store.getFloat("WOOD", -1), 123) << what;
+        store.close();
+    }
+    // A copy of the game's assets in which `file` holds `text`.
+    std::string assetsWith(const std::string& file, const std::string& text) const {
+        const fs::path dir = root / "assets";
+        fs::remove_all(dir);
+        fs::copy(CLANWOOD_ASSET_DIR, dir, fs::copy_options::recursive);
+        write((dir / file).string(), text);
+        return dir.string();
+    }
+
+    fs::path root;
+};
+
+struct Case {
+    std::string name;
+    std::function<std::vector<std::string>(const BadInput&)> args; // sets up its files, gives the flags
+    int exitCode;
+    std::string line; // the one error line; "{dir}" stands for the data directory
+};
+
+std::string replaceDir(std::string line, const std::string& dir) {
+    for (auto at = line.find("{dir}"); at != std::string::npos; at = line.find("{dir}"))
+        line.replace(at, 5, dir);
+    return line;
+}
+
+TEST_F(BadInput, SettingsOverridesAreOneLineAndTheGameRunsOn) {
+    std::string nested;
+    for (int i = 0; i < 20000; ++i) nested += "{\"a\":";
+    nested += "1" + std::string(20000, '}');
+    struct Override {
+        std::string text;
+        std::string line; // "{dir}" stands for the data directory; empty: no error
+    };
+    const Override cases[] = {
+        {R"({"time":{"fixedStep":1e400}})",
+         "{dir}/settings.json: -: -: malformed JSON: a number is out of range (line 1, column 26)"},
+        {nested, "{dir}/settings.json: -: -: malformed JSON: nested deeper than 512 levels"},
+        {R"({"time":{"fixedStep":1e-6}})",
+         "{dir}/settings.json: -: time.fixedStep: expected a number from 0.001 to 1; ignored"},
+        {R"({"time":5})", "{dir}/settings.json: -: time: expected a table, got a number; ignored"},
+        {R"({"services":{"adMediation":{"sdkKey":5}}})",
+         "{dir}/settings.json: -: services.adMediation.sdkKey: expected a string, got a number; ignored"},
+        {R"({"services":{"randomSeed":"x"}})",
+         "{dir}/settings.json: -: services.randomSeed: expected a number, got a string; ignored"},
+        {R"({"time":{"targetFrameRate":1e300,"vSyncCount":1e300}})", ""},
+    };
+    for (const Override& c : cases) {
+        write(data() + "/settings.json", c.text);
+        GameRun r = run({"--data-dir", data()});
+        EXPECT_EQ(r.exitCode, 0) << c.text.substr(0, 60) << "\n" << r.err;
+        std::vector<std::string> expected;
+        if (!c.line.empty()) expected.push_back(replaceDir(c.line, data()));
+        EXPECT_EQ(r.errorLines(), expected) << c.text.substr(0, 60);
+        expectStoreKept(c.text.substr(0, 60));
+    }
+}
+
+// The fault lies inside the SDK key's string; neither stderr nor the log shows the key.
+TEST_F(BadInput, ABrokenOverrideNeverPrintsTheKey) {
+    const std::string key = test_support::placeholderSdkKey(11);
+    write(data() + "/settings.json", R"({"services": {"adMediation": {"sdkKey": ")" + key + "\n\"}}}");
+    const std::string log = path("game.log");
+    GameRun r = run({"--data-dir", data(), "--log", log});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.errorLines().size(), 1u) << r.err;
+    EXPECT_NE(r.errorLines()[0].find("malformed JSON: invalid string"), std::string::npos) << r.err;
+    std::ostringstream logged;
+    logged << std::ifstream(log).rdbuf();
+    for (const std::string& text : {r.err, r.out, logged.str()})
+        EXPECT_EQ(text.find(key.substr(0, 12)), std::string::npos) << text;
+    expectStoreKept("broken override");
+}
+
+TEST_F(BadInput, FlagsAndFilesThatAreNoInputStopTheRun) {
+    const Case cases[] = {
+        {"--input names a directory",
+         [](const BadInput& t) {
+             return std::vector<std::string>{"--input", t.data()};
+         },
+         2, "{dir}: is a directory, not a file"},
+        {"--replay names a directory",
+         [](const BadInput& t) {
+             return std::vector<std::string>{"--replay", t.data()};
+         },
+         2, "{dir}: is a directory, not a file"},
+        {"--input /dev/zero",
+         [](const BadInput&) {
+             return std::vector<std::string>{"--input", "/dev/zero"};
+         },
+         2, "/dev/zero: is not a regular file"},
+        {"a drag of 100000000 frames",
+         [](const BadInput& t) {
+             t.write(t.data() + "/drag.jsonl", "{\"frame\": 1, \"drag\": [0, 1], \"frames\": 100000000}\n");
+             return std::vector<std::string>{"--input", t.data() + "/drag.jsonl"};
+         },
+         2, "{dir}/drag.jsonl line 1: \"frames\" must be a whole number from 1 to 100000"},
+        {"a replay of a screen 1e30 wide",
+         [](const BadInput& t) {
+             t.write(t.data() + "/run.jsonl", "{\"seed\": 1, \"screen\": [1e30, 1e30]}\n");
+             return std::vector<std::string>{"--replay", t.data() + "/run.jsonl"};
+         },
+         2, "{dir}/run.jsonl line 1: \"screen\" must be from 1 by 1 to 16384 by 16384"},
+        {"--scene names a directory",
+         [](const BadInput& t) {
+             return std::vector<std::string>{"--scene", t.data()};
+         },
+         3, "{dir}: -: -: is a directory, not a file"},
+        {"--scene /dev/null",
+         [](const BadInput&) {
+             return std::vector<std::string>{"--scene", "/dev/null"};
+         },
+         3, "/dev/null: -: -: is not a regular file"},
+        {"--scene /dev/zero",
+         [](const BadInput&) {
+             return std::vector<std::string>{"--scene", "/dev/zero"};
+         },
+         3, "/dev/zero: -: -: is not a regular file"},
+        {"--write-journal in a folder that does not exist",
+         [](const BadInput& t) {
+             return std::vector<std::string>{"--write-journal", t.data() + "/none/journal"};
+         },
+         2, "--write-journal: cannot open \"{dir}/none/journal\": No such file or directory"},
+        {"an empty scene file",
+         [](const BadInput& t) {
+             t.write(t.data() + "/empty.json", "");
+             return std::vector<std::string>{"--scene", t.data() + "/empty.json"};
+         },
+         3, "{dir}/empty.json: -: -: malformed JSON: the text is empty"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args(*this);
+        args.insert(args.end(), {"--data-dir", data()});
+        GameRun r = run(args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name << "\n" << r.err;
+        EXPECT_EQ(r.errorLines(), std::vector<std::string>{replaceDir(c.line, data())}) << c.name;
+        expectStoreKept(c.name);
+    }
+}
+
+TEST_F(BadInput, AFlagIsNeverTakenAsAValueAndAnUnusableDataDirectoryIsABadFlag) {
+    GameRun r = test_support::runGame({"--scene", "--headless"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "clanwood: --scene needs a value");
+    r = run({"--data-dir", "/proc/x"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.errorLines(),
+              std::vector<std::string>{
+                  "--data-dir: cannot create data directory \"/proc/x\": No such file or directory"});
+}
+
+// The game's own files: a number beyond a double is a bad asset, one line, exit 3.
+TEST_F(BadInput, OutOfRangeNumbersInTheGamesFilesAreBadAssets) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"settings.json",
+         "settings.json: -: -: malformed JSON: a number is out of range (line 1, column 26)"},
+        {"build.json", "build.json: -: -: malformed JSON: a number is out of range (line 1, column 26)"},
+        {"animators/player.json", ""},
+    };
+    for (auto& [file, line] : cases) {
+        const std::string assets = assetsWith(file, R"({"time":{"fixedStep":1e400}})");
+        GameRun r = run({"--asset-dir", assets, "--data-dir", data()});
+        EXPECT_EQ(r.exitCode, 3) << file << "\n" << r.err;
+        ASSERT_EQ(r.errorLines().size(), 1u) << file << "\n" << r.err;
+        if (!line.empty())
+            EXPECT_EQ(r.errorLines()[0], line);
+        else
+            EXPECT_EQ(r.errorLines()[0],
+                      assets + "/animators/player.json line 1: not valid JSON: a number is out of range");
+        expectStoreKept(file);
+    }
+}
+
+} // namespace

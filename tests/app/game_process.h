@@ -1,0 +1,20 @@
+#pragma once
+// Runs the real executable as a child process, started directly (no shell),
+// and collects its exit code, standard output and standard error.
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+struct GameRun {
+    int exitCode = -1; // -1 when it did not exit normally
+    int signal = 0;    // the signal that ended it, if one did
+    std::string out;
+    std::string err;
+    // The "error: " lines of standard error, without the prefix.
+    std::vector<std::string> errorLines() const;
+};
+
+GameRun runGame(const std::vector<std::string>& args);
+
+} // namespace test_support
