@@ -21,6 +21,7 @@ const char* usageText() {
            "  --inspect PATH      print an object's components and fields after the run\n"
            "  --dump-store        print every store entry after the run\n"
            "  --log FILE          also write console lines to FILE\n"
+           "  --new-game          move the saved game aside (asks first on a terminal)\n"
            "  --write-journal FILE  append each store write to FILE once committed\n"
            "  --help              this text\n";
 }
@@ -49,6 +50,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             o.headless = true;
         else if (a == "--dump-store")
             o.dumpStore = true;
+        else if (a == "--new-game")
+            o.newGame = true;
         else if (a == "--help" || a == "-h")
             o.help = true;
         else if (a == "--frames") {

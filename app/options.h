@@ -23,6 +23,7 @@ struct Options {
     std::string inspect;      // object path to print after the run
     std::string writeJournal; // journal of committed store writes, for crash trials
     bool dumpStore = false;
+    bool newGame = false; // move the saved game aside (after asking) and start anew
     bool help = false;
 };
 

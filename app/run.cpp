@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/new_game.h"
 #include "app/setup.h"
 #include "framework/startup.h"
 #include "platform/animation/animator_controller.h"
@@ -77,6 +78,7 @@ int run(const Options& options) {
 
     if (!options.dataDir.empty()) platform::setDataDirectory(options.dataDir);
     if (!prepareDataDirectory(!options.dataDir.empty())) return kExitBadFlags;
+    if (options.newGame && !startNewGame(platform::storeFilePath())) return 1; // declined, or the move failed
     platform::KeyValueStore& store = platform::KeyValueStore::current();
     if (store.open(platform::storeFilePath()) == platform::StoreOpenResult::Locked) {
         Console::error("another instance of the game is running on \"" + platform::dataDirectory() + "\"");

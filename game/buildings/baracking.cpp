@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "game/buildings/upgradeuictrl.h"
-#include "game/buildings/widgets.h"
 #include "game/combat/troopctrl.h"
 #include "game/combat/trooptemplate.h"
+#include "game/common/interface.h"
 #include "game/player/playermovectrl.h"
 #include "game/player/resourcepoint.h"
 #include "platform/animation/animator.h"
@@ -127,11 +127,8 @@ void Baracking::OnStart() {
         // The stored army comes back around the player; the count stays as it is.
         for (int i = 0, n = troopnum(); i < n; ++i) newTroopGen(true);
     }
-    widgets::addclick(sinngle, [] {});
-    Ref<Baracking> self(this);
-    widgets::addclick(total, [self] {
-        if (Baracking* b = self.get()) b->buyonetroop();
-    });
+    ui::addClickHandler(sinngle, [] {});
+    ui::addClickHandler(total, *this, [this] { buyonetroop(); });
 }
 
 void Baracking::onDestroy() {
@@ -141,7 +138,7 @@ void Baracking::onDestroy() {
 // ---- making and losing troops ----
 
 void Baracking::showtroopcount() {
-    widgets::settext(trooptext, std::to_string(troopnum()));
+    ui::setText(trooptext, std::to_string(troopnum()));
     if (PLayerMoveCtrl* player = PLayerMoveCtrl::instance.get())
         if (trooptext) startRoutine(player->ShakeScoreText(trooptext));
 }
@@ -208,8 +205,8 @@ int Baracking::findexchangemetrics() const {
 }
 
 void Baracking::setvalues() {
-    widgets::settext(totalwood, formatF0(singletroopcost()));
-    widgets::settext(deployabletroops, "1");
+    ui::setText(totalwood, formatF0(singletroopcost()));
+    ui::setText(deployabletroops, "1");
 }
 
 void Baracking::buyonetroop() {
@@ -220,19 +217,19 @@ void Baracking::buyonetroop() {
     }
     player->FoodResourceCtrl(-(increaserate * float(initialbonus()) + kBaseTroopCost));
     setinitialbonus(initialbonus() + 1);
-    widgets::setinteractable(total, findexchangemetrics() > 0);
+    ui::setInteractable(total, findexchangemetrics() > 0);
     setvalues();
     Console::info("button1 pressed and executed");
 }
 
 void Baracking::functionalityEnter() {
-    widgets::setactive(exchangepanel, true);
-    widgets::setinteractable(total, findexchangemetrics() > 0);
+    ui::setActive(exchangepanel, true);
+    ui::setInteractable(total, findexchangemetrics() > 0);
     setvalues();
 }
 
 void Baracking::functionalityExit() {
-    widgets::setactive(exchangepanel, false);
+    ui::setActive(exchangepanel, false);
 }
 
 void Baracking::update() {
@@ -322,15 +319,28 @@ void Baracking::generateupgrade() {
     UpgradeUICTRL* panel = UpgradeUICTRL::instance.get();
     if (!panel) return;
     const BarrackUpgradeData& data = upgradepath[std::size_t(level)];
-    Ref<Baracking> self(this);
-    panel->generatefunctionality(data.UpgradeText, "barack upgrade", data.UpgradeCost, [self, level] {
-        Baracking* b = self.get();
-        if (!b || std::size_t(level) >= b->upgradepath.size()) return;
-        b->troopgentime = b->upgradepath[std::size_t(level)].TroopGenTime;
-        b->troopcap = b->upgradepath[std::size_t(level)].TroopCap;
-        b->setcurrentupgradeindex(b->currentupgradeindex() + 1);
-        b->showtroopcount();
-    });
+    panel->generatefunctionality(data.UpgradeText, "barack upgrade", data.UpgradeCost,
+                                 whileAlive(*this, [this, level] {
+                                     if (std::size_t(level) >= upgradepath.size()) return;
+                                     troopgentime = upgradepath[std::size_t(level)].TroopGenTime;
+                                     troopcap = upgradepath[std::size_t(level)].TroopCap;
+                                     setcurrentupgradeindex(currentupgradeindex() + 1);
+                                     showtroopcount();
+                                 }));
+}
+
+void startBuildingWithArmy(Transform& site) {
+    if (auto* player = PLayerMoveCtrl::instance.get()) player->startbuilding();
+    if (auto* barracks = Baracking::instance.get())
+        for (auto& troop : barracks->troops)
+            if (auto* t = troop.get()) t->startbuilding(&site);
+}
+
+void stopBuildingWithArmy() {
+    if (auto* player = PLayerMoveCtrl::instance.get()) player->stopbuilding();
+    if (auto* barracks = Baracking::instance.get())
+        for (auto& troop : barracks->troops)
+            if (auto* t = troop.get()) t->stopbuilding();
 }
 
 } // namespace game

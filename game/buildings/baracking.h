@@ -111,4 +111,9 @@ private:
     void parktroop(troopCtrl& troop, platform::Object& place);
 };
 
+// The player and every troop of the barracks (when there is one) start
+// building at `site`, or stop building.
+void startBuildingWithArmy(platform::Transform& site);
+void stopBuildingWithArmy();
+
 } // namespace game

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "game/buildings/baracking.h"
-#include "game/buildings/widgets.h"
 #include "game/combat/troopctrl.h"
+#include "game/common/interface.h"
 #include "game/player/camcontroller.h"
 #include "game/player/playermovectrl.h"
 #include "game/progression/tutorialcontroller.h"
@@ -65,7 +65,7 @@ void Buildable::start() {
     if (auto* player = PLayerMoveCtrl::instance.get()) {
         player->resetvariables.add(*this, [this] { setcostremaining(buildcost); });
     }
-    for (auto& part : buildparts) widgets::setactive(part, false);
+    for (auto& part : buildparts) ui::setActive(part, false);
     tryunlocking(0, true);
     OnStart();
 }
@@ -84,10 +84,7 @@ void Buildable::onTriggerEnter(platform::Collider& other) {
         functionalityEnter();
         return;
     }
-    if (auto* player = PLayerMoveCtrl::instance.get()) player->startbuilding();
-    if (auto* barracks = Baracking::instance.get())
-        for (auto& troop : barracks->troops)
-            if (auto* t = troop.get()) t->startbuilding(&transform());
+    startBuildingWithArmy(transform());
 }
 
 void Buildable::onTriggerStay(platform::Collider& other) {
@@ -112,10 +109,7 @@ void Buildable::onTriggerExit(platform::Collider& other) {
         functionalityExit();
         return;
     }
-    if (auto* player = PLayerMoveCtrl::instance.get()) player->stopbuilding();
-    if (auto* barracks = Baracking::instance.get())
-        for (auto& troop : barracks->troops)
-            if (auto* t = troop.get()) t->stopbuilding();
+    stopBuildingWithArmy();
 }
 
 void Buildable::tryunlocking(float amount, bool saveppl) {
@@ -127,9 +121,9 @@ void Buildable::tryunlocking(float amount, bool saveppl) {
         if (unlockremaining) {
             const float left = costremaining();
             if (left > 0)
-                widgets::settext(unlockremaining, platform::formatF0(std::ceil(left)));
+                ui::setText(unlockremaining, platform::formatF0(std::ceil(left)));
             else
-                widgets::setlabelactive(unlockremaining, false);
+                ui::setLabelActive(unlockremaining, false);
         }
     }
     if (costremaining() <= 0 && pplcostremaining() <= 0) unlock();
@@ -147,22 +141,19 @@ void Buildable::mancost(bool atstart) {
     if (pplremaining) {
         const int left = pplcostremaining();
         if (left <= 0)
-            widgets::setlabelactive(pplremaining, false);
+            ui::setLabelActive(pplremaining, false);
         else
-            widgets::settext(pplremaining, std::to_string(left));
+            ui::setText(pplremaining, std::to_string(left));
     }
 }
 
 void Buildable::unlock() {
     unlocked = true;
-    if (auto* player = PLayerMoveCtrl::instance.get()) player->stopbuilding();
-    if (auto* barracks = Baracking::instance.get())
-        for (auto& troop : barracks->troops)
-            if (auto* t = troop.get()) t->stopbuilding();
-    for (auto& o : tobedisabled) widgets::setactive(o, false);
-    for (auto& o : tobeenabled) widgets::setactive(o, true);
-    for (auto& o : buildparts) widgets::setactive(o, true);
-    widgets::triggeranimators(object(), "restart");
+    stopBuildingWithArmy();
+    for (auto& o : tobedisabled) ui::setActive(o, false);
+    for (auto& o : tobeenabled) ui::setActive(o, true);
+    for (auto& o : buildparts) ui::setActive(o, true);
+    ui::fireTrigger(object(), "restart");
     if (auto* tutorial = TutorialController::instance.get()) tutorial->buildingunlock(this);
 }
 

@@ -1,6 +1,6 @@
 #include "game/buildings/combatpanelctrl.h"
 
-#include "game/buildings/widgets.h"
+#include "game/common/interface.h"
 #include "platform/core/object.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
@@ -23,13 +23,10 @@ void CombatPanelCTRL::start() {
 void CombatPanelCTRL::generatefunctionality(const std::string& tltext, const std::string& maintext,
                                             const std::string& buttontxt, std::function<void()> buttonpress) {
     object().setActive(true);
-    widgets::settext(titletext, tltext);
-    widgets::settext(upgradetext, maintext);
-    widgets::settext(buttontext, buttontxt);
-    widgets::clearclicks(upgradebutton);
-    if (buttonpress) widgets::addclick(upgradebutton, std::move(buttonpress));
-    platform::Ref<platform::Object> self(&object());
-    widgets::addclick(upgradebutton, [self] { widgets::setactive(self, false); });
+    ui::setText(titletext, tltext);
+    ui::setText(upgradetext, maintext);
+    ui::setText(buttontext, buttontxt);
+    ui::armPanelButton(upgradebutton, object(), std::move(buttonpress));
 }
 
 } // namespace game

@@ -1,6 +1,6 @@
 #include "game/buildings/shoppable.h"
 
-#include "game/buildings/widgets.h"
+#include "game/common/interface.h"
 #include "game/player/playermovectrl.h"
 #include "platform/core/format.h"
 #include "platform/core/object.h"
@@ -31,7 +31,7 @@ float woodforgold(int gold, float rate) {
 }
 } // namespace
 
-ExchangeQuote quoteexchange(float wood, float rate, float share) {
+ExchangeQuote quoteExchange(float wood, float rate, float share) {
     // Single-precision throughout: gold is truncated, the wood it costs rounded halves to even.
     ExchangeQuote q;
     const float traded = wood * share;
@@ -59,37 +59,37 @@ void Shoppable::visitFields(platform::FieldVisitor& v) {
 void Shoppable::setrates() {
     const float wood = playerwood();
     const int fullgold = wholegold(exchangerate * wood);
-    widgets::settext(totalwood, platform::formatF0(woodforgold(fullgold, exchangerate)));
-    widgets::settext(totalgold, platform::formatF0(float(fullgold)));
+    ui::setText(totalwood, platform::formatF0(woodforgold(fullgold, exchangerate)));
+    ui::setText(totalgold, platform::formatF0(float(fullgold)));
 
     const float share = wood > 100 ? exchangefactorsmol : 1.0f;
-    const ExchangeQuote small = quoteexchange(wood, exchangerate, share);
-    widgets::settext(smolgold, std::to_string(small.gold));
-    widgets::settext(smolwood, std::to_string(small.wood));
+    const ExchangeQuote small = quoteExchange(wood, exchangerate, share);
+    ui::setText(smolgold, std::to_string(small.gold));
+    ui::setText(smolwood, std::to_string(small.wood));
 
-    widgets::setinteractable(sinngle, wood >= 100);
-    widgets::setinteractable(total, fullgold > 0);
+    ui::setInteractable(sinngle, wood >= 100);
+    ui::setInteractable(total, fullgold > 0);
 }
 
 void Shoppable::exchange(float factor) {
     auto* player = PLayerMoveCtrl::instance.get();
     if (!player) return;
-    const ExchangeQuote q = quoteexchange(player->woodpool(), exchangerate, factor);
+    const ExchangeQuote q = quoteExchange(player->woodpool(), exchangerate, factor);
     player->GoldResourceCtrl(float(q.gold));
     player->woodResourceCtrl(-float(q.wood));
-    if (factor == 1.0f) widgets::setactive(exchangepanel, false);
+    if (factor == 1.0f) ui::setActive(exchangepanel, false);
     startRoutine(gencoins());
 }
 
-void Shoppable::smolexchange() {
+void Shoppable::smallExchange() {
     exchange(playerwood() > 100 ? exchangefactorsmol : 1.0f);
     setrates();
 }
 
-void Shoppable::totalexchange() {
+void Shoppable::fullExchange() {
     auto* player = PLayerMoveCtrl::instance.get();
     if (player && player->graduallywooding) return;
-    widgets::setactive(exchangepanel, false);
+    ui::setActive(exchangepanel, false);
     exchange(1);
     setrates();
 }
@@ -107,22 +107,17 @@ platform::Routine Shoppable::gencoins() {
 
 void Shoppable::OnStart() {
     Buildable::OnStart();
-    platform::Ref<Shoppable> self(this);
-    widgets::addclick(sinngle, [self] {
-        if (auto* s = self.get()) s->smolexchange();
-    });
-    widgets::addclick(total, [self] {
-        if (auto* s = self.get()) s->totalexchange();
-    });
+    ui::addClickHandler(sinngle, *this, [this] { smallExchange(); });
+    ui::addClickHandler(total, *this, [this] { fullExchange(); });
 }
 
 void Shoppable::functionalityEnter() {
-    widgets::setactive(exchangepanel, true);
+    ui::setActive(exchangepanel, true);
     setrates();
 }
 
 void Shoppable::functionalityExit() {
-    widgets::setactive(exchangepanel, false);
+    ui::setActive(exchangepanel, false);
 }
 
 } // namespace game

@@ -18,7 +18,7 @@ struct ExchangeQuote {
     int gold = 0; // trunc(rate × (wood × share))
     int wood = 0; // nearest(gold ÷ rate), halves to even
 };
-ExchangeQuote quoteexchange(float wood, float rate, float share);
+ExchangeQuote quoteExchange(float wood, float rate, float share);
 
 class Shoppable : public Buildable {
 public:
@@ -41,8 +41,8 @@ public:
     // Trades the share `factor` of the player's wood for gold.
     void exchange(float factor);
     // Button handlers.
-    void smolexchange();
-    void totalexchange();
+    void smallExchange();
+    void fullExchange();
     // Ten coins, 0.1 s apart.
     platform::Routine gencoins();
 

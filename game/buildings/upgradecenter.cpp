@@ -1,6 +1,6 @@
 #include "game/buildings/upgradecenter.h"
 
-#include "game/buildings/widgets.h"
+#include "game/common/interface.h"
 #include "game/player/playermovectrl.h"
 #include "platform/core/format.h"
 #include "platform/store/store.h"
@@ -109,17 +109,16 @@ void UpgradeCenter::resetvalues() {
     const float wood = player ? player->woodpool() : 0.0f;
     const float foodprice = currentfoodupgradecost();
     const float woodprice = currentwoodupgradecost();
-    widgets::setinteractable(foodtoolupgradebutton, foodprice < wood);
-    widgets::setinteractable(woodtoolupgradebutton, woodprice < wood);
-    widgets::settext(foodtoolupgradetext, "Current Level " + std::to_string(foodgatheringindex() + 1));
-    widgets::settext(woodtoolupgradetext, "Current Level " + std::to_string(woodchoppingindex() + 1));
-    widgets::settext(foodtoolupgradebuttontext, platform::formatF0(foodprice));
-    widgets::settext(woodtoolupgradebuttontext, platform::formatF0(woodprice));
+    ui::setInteractable(foodtoolupgradebutton, foodprice < wood);
+    ui::setInteractable(woodtoolupgradebutton, woodprice < wood);
+    ui::setText(foodtoolupgradetext, "Current Level " + std::to_string(foodgatheringindex() + 1));
+    ui::setText(woodtoolupgradetext, "Current Level " + std::to_string(woodchoppingindex() + 1));
+    ui::setText(foodtoolupgradebuttontext, platform::formatF0(foodprice));
+    ui::setText(woodtoolupgradebuttontext, platform::formatF0(woodprice));
 }
 
 void UpgradeCenter::OnStart() {
     instance = this;
-    platform::Ref<UpgradeCenter> self(this);
     if (auto* player = PLayerMoveCtrl::instance.get()) {
         player->resetvariables.add(*this, [this] {
             setwoodchoppingindex(0);
@@ -127,21 +126,17 @@ void UpgradeCenter::OnStart() {
         });
     }
     resetvalues();
-    widgets::addclick(foodtoolupgradebutton, [self] {
-        if (auto* u = self.get()) u->increasefoodlevel();
-    });
-    widgets::addclick(woodtoolupgradebutton, [self] {
-        if (auto* u = self.get()) u->increasetoolevel();
-    });
+    ui::addClickHandler(foodtoolupgradebutton, *this, [this] { increasefoodlevel(); });
+    ui::addClickHandler(woodtoolupgradebutton, *this, [this] { increasetoolevel(); });
 }
 
 void UpgradeCenter::functionalityEnter() {
-    widgets::setactive(upgradepanel, true);
+    ui::setActive(upgradepanel, true);
     resetvalues();
 }
 
 void UpgradeCenter::functionalityExit() {
-    widgets::setactive(upgradepanel, false);
+    ui::setActive(upgradepanel, false);
 }
 
 } // namespace game

@@ -1,6 +1,6 @@
 #include "game/buildings/upgradeuictrl.h"
 
-#include "game/buildings/widgets.h"
+#include "game/common/interface.h"
 #include "game/player/playermovectrl.h"
 #include "platform/core/format.h"
 #include "platform/core/object.h"
@@ -26,24 +26,20 @@ void UpgradeUICTRL::start() {
 void UpgradeUICTRL::update() {
     // Enabled at exactly the price (at least, not strictly more).
     auto* player = PLayerMoveCtrl::instance.get();
-    widgets::setinteractable(upgradebutton, player && player->woodpool() >= checkpress);
+    ui::setInteractable(upgradebutton, player && player->woodpool() >= checkpress);
 }
 
 void UpgradeUICTRL::generatefunctionality(const std::string& maintext, const std::string& title, float cost,
                                           std::function<void()> buttonpress) {
     object().setActive(true);
-    widgets::settext(upgradetext, maintext);
-    widgets::settext(titletext, title);
+    ui::setText(upgradetext, maintext);
+    ui::setText(titletext, title);
     checkpress = cost;
-    widgets::settext(buttontext, platform::formatFloat(cost));
-    widgets::clearclicks(upgradebutton);
+    ui::setText(buttontext, platform::formatFloat(cost));
     // The caller's action first, then the charge, then the panel closes.
-    if (buttonpress) widgets::addclick(upgradebutton, std::move(buttonpress));
-    widgets::addclick(upgradebutton, [cost] {
+    ui::armPanelButton(upgradebutton, object(), std::move(buttonpress), [cost] {
         if (auto* player = PLayerMoveCtrl::instance.get()) player->woodResourceCtrl(-cost);
     });
-    platform::Ref<platform::Object> self(&object());
-    widgets::addclick(upgradebutton, [self] { widgets::setactive(self, false); });
 }
 
 } // namespace game

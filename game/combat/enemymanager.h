@@ -1,6 +1,5 @@
 #pragma once
-// An enemy clan. Declared so the player can hold its list of clans; the
-// clan's behaviour comes with the combat work.
+// An enemy clan, as the player's list of clans holds it.
 #include "platform/core/component.h"
 
 namespace game {

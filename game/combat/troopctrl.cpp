@@ -101,7 +101,8 @@ void troopCtrl::startcollecting(ResourcePoint* current) {
     resource = current;
     // Started again without an end in between: still one gather per swing.
     OnHit.remove(&kGatherKey);
-    OnHit.add([this] { gather(); }, &kGatherKey);
+    OnHit.add(
+        *this, [this] { gather(); }, &kGatherKey);
 }
 
 void troopCtrl::endcollecting() {

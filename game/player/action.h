@@ -15,6 +15,14 @@
 
 namespace game {
 
+// `run` wrapped so that it does nothing once `owner` is destroyed: for a
+// callback handed to something that may outlive the component it calls into.
+inline std::function<void()> whileAlive(const platform::Component& owner, std::function<void()> run) {
+    return [handle = owner.handle(), run = std::move(run)] {
+        if (platform::HandleTable::resolve(handle)) run();
+    };
+}
+
 class Action {
 public:
     using Listener = std::function<void()>;

@@ -1,6 +1,7 @@
 #pragma once
 // The camera rig: follows the player with a lag and turns the finger drag,
 // measured on its drag surface, into a walking direction and flag.
+#include "game/common/input.h"
 #include "platform/core/component.h"
 #include "platform/core/fields.h"
 
@@ -10,14 +11,6 @@ class Camera;
 } // namespace platform
 
 namespace game {
-
-// What the primary pointer did this frame, in screen pixels.
-struct PointerSample {
-    bool pressed = false; // went down this frame
-    bool held = false;
-    bool released = false; // went up this frame
-    platform::Vec2 position{0, 0};
-};
 
 class camcontroller : public platform::Behaviour {
 public:

@@ -1,6 +1,7 @@
 #include "game/player/camfacer.h"
 
-#include "game/player/uihelpers.h"
+#include "game/common/input.h"
+#include "game/common/interface.h"
 #include "platform/core/object.h"
 
 namespace game {

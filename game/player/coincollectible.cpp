@@ -1,7 +1,8 @@
 #include "game/player/coincollectible.h"
 
+#include "game/common/input.h"
+#include "game/common/interface.h"
 #include "game/player/playermovectrl.h"
-#include "game/player/uihelpers.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"

@@ -1,6 +1,7 @@
 #include "game/player/disuppear.h"
 
-#include "game/player/uihelpers.h"
+#include "game/common/input.h"
+#include "game/common/interface.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
@@ -25,8 +26,8 @@ void disuppear::start() {
 void disuppear::update() {
     f += Time::deltaTime();
     float a = f / disappeartime;
-    if (col) setAlpha(col.get(), 1 - a);
-    if (imcol) setAlpha(imcol.get(), 1 - a);
+    if (col) ui::setAlpha(col.get(), 1 - a);
+    if (imcol) ui::setAlpha(imcol.get(), 1 - a);
     transform().setPosition(initpos + vec3::up * disappeardist * a);
     if (f > disappeartime) world().destroy(&object());
 }

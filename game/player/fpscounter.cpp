@@ -1,6 +1,7 @@
 #include "game/player/fpscounter.h"
 
-#include "game/player/uihelpers.h"
+#include "game/common/input.h"
+#include "game/common/interface.h"
 #include "platform/core/format.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
@@ -29,7 +30,7 @@ void FPSCounter::start() {
 
 void FPSCounter::update() {
     float dt = Time::unscaledDeltaTime();
-    if (fps && dt > 0) setLabelText(fps.get(), formatOneDecimal(1.0f / dt));
+    if (fps && dt > 0) ui::setText(fps.get(), formatOneDecimal(1.0f / dt));
 }
 
 } // namespace game

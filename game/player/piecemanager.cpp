@@ -20,12 +20,12 @@ void piecemanager::awake() {
 
 void piecemanager::breakparts(float time) {
     for (auto& piece : rigidbodies) {
-        startRoutine(fallafter(piece, time));
+        startRoutine(fallAfter(piece, time));
         scattered = true;
     }
 }
 
-Routine piecemanager::fallafter(Ref<Rigidbody> piece, float time) {
+Routine piecemanager::fallAfter(Ref<Rigidbody> piece, float time) {
     co_await waitSeconds(time);
     Rigidbody* rb = piece.get();
     if (!rb) co_return;

@@ -25,7 +25,7 @@ public:
     void breakparts(float time);
 
 private:
-    platform::Routine fallafter(platform::Ref<platform::Rigidbody> piece, float time);
+    platform::Routine fallAfter(platform::Ref<platform::Rigidbody> piece, float time);
 };
 
 } // namespace game

@@ -10,9 +10,10 @@
 #include "game/combat/enemymanager.h"
 #include "game/combat/troopctrl.h"
 #include "game/combat/trooptemplate.h"
+#include "game/common/input.h"
+#include "game/common/interface.h"
 #include "game/player/camcontroller.h"
 #include "game/player/normalisedtimecallback.h"
-#include "game/player/uihelpers.h"
 #include "platform/animation/animator.h"
 #include "platform/core/console.h"
 #include "platform/core/format.h"
@@ -91,7 +92,7 @@ void PLayerMoveCtrl::setfoodpool(float value) {
 
 namespace {
 void showPool(const Ref<Label>& label, float pool) {
-    if (label) setLabelText(label.get(), formatF0(std::ceil(pool)));
+    ui::setText(label, formatF0(std::ceil(pool)));
 }
 } // namespace
 
@@ -123,10 +124,7 @@ float PLayerMoveCtrl::drainwood(float drainamount) {
     }
     float w = woodpool();
     woodResourceCtrl(-w);
-    stopbuilding();
-    if (Baracking::instance)
-        for (auto& t : Baracking::instance->troops)
-            if (t) t->stopbuilding();
+    stopBuildingWithArmy();
     return w;
 }
 
@@ -140,7 +138,7 @@ float PLayerMoveCtrl::draingold(float drainamount) {
         setgoldpool(0);
         taken = g;
     }
-    if (gold) setLabelText(gold.get(), std::to_string(truncateToInt(goldpool())));
+    if (gold) ui::setText(gold.get(), std::to_string(truncateToInt(goldpool())));
     return taken;
 }
 
@@ -159,11 +157,11 @@ Routine PLayerMoveCtrl::ShakeScoreText(Ref<Label> comboScoreboard) {
         Label* label = comboScoreboard.get();
         if (!label) co_return;
         if (t >= length) {
-            setAnchoredY(label->object(), 0);
+            ui::setAnchoredY(label->object(), 0);
             co_return;
         }
         float s = t / length;
-        setAnchoredY(label->object(), (1 - s) * s * 4 * height);
+        ui::setAnchoredY(label->object(), (1 - s) * s * 4 * height);
         t += Time::unscaledDeltaTime();
         co_await nextFrame();
     }
@@ -305,7 +303,8 @@ void PLayerMoveCtrl::enemydefeated(EnemyManager* enmlnd) {
     if (!enemylands.empty()) return;
     resetvariables();
     if (CombatPanelCTRL::instance)
-        CombatPanelCTRL::instance->generatefunctionality("YOU WIN", "", "NEXT", [this] { resetgame(); });
+        CombatPanelCTRL::instance->generatefunctionality("YOU WIN", "", "NEXT",
+                                                         whileAlive(*this, [this] { resetgame(); }));
 }
 
 void PLayerMoveCtrl::resetgame() {

@@ -4,8 +4,9 @@
 #include <numbers>
 #include <string>
 
+#include "game/common/input.h"
+#include "game/common/interface.h"
 #include "game/player/playermovectrl.h"
-#include "game/player/uihelpers.h"
 #include "platform/core/console.h"
 #include "platform/core/format.h"
 #include "platform/core/object.h"
@@ -92,7 +93,7 @@ void ResourcePoint::showpopup(float amount) {
         Resources::instantiate(resourcebit.name, transform().position() + vec3::up * feedbackpos, facing);
     if (!popup) return;
     if (auto* label = popup->getComponentInChildren<Label>(true))
-        setLabelText(label, std::string("+").append(std::to_string(truncateToInt(amount))));
+        ui::setText(label, std::string("+").append(std::to_string(truncateToInt(amount))));
 }
 
 void ResourcePoint::scatterpart(Rigidbody& rbd) {

@@ -1,6 +1,10 @@
 #include "platform/core/console.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "platform/core/color_tags.h"
 
 namespace platform {
 
@@ -17,6 +21,13 @@ ConsoleState& state() {
     static ConsoleState s;
     return s;
 }
+
+// Colour tags show as colours only on a terminal (and not when NO_COLOR is
+// set); files and pipes keep the tags as written.
+bool stderrShowsColour() {
+    static const bool terminal = isatty(fileno(stderr)) == 1 && !std::getenv("NO_COLOR");
+    return terminal;
+}
 } // namespace
 
 const char* Console::levelName(LogLevel level) {
@@ -27,7 +38,12 @@ const char* Console::levelName(LogLevel level) {
 void Console::write(LogLevel level, std::string_view text) {
     auto& s = state();
     if (s.echo) {
-        std::fprintf(stderr, "%s: %.*s\n", levelName(level), int(text.size()), text.data());
+        if (stderrShowsColour()) {
+            std::string shown = colorTagsToAnsi(text);
+            std::fprintf(stderr, "%s: %s\n", levelName(level), shown.c_str());
+        } else {
+            std::fprintf(stderr, "%s: %.*s\n", levelName(level), int(text.size()), text.data());
+        }
     }
     if (s.logFile) {
         std::fprintf(s.logFile, "%s: %.*s\n", levelName(level), int(text.size()), text.data());

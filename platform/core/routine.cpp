@@ -57,7 +57,7 @@ RoutineHandle RoutineScheduler::start(Component* host, Routine routine) {
         return RoutineHandle(state);
     }
     if (!host || !host->object().activeInHierarchy()) {
-        // Like the engine the game was written for: an inactive host cannot start a routine.
+        // An inactive host cannot start a routine.
         Console::error("a routine cannot start on an inactive object");
         state->done = true;
         return RoutineHandle(state);

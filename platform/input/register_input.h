@@ -1,7 +1,7 @@
 #pragma once
-// Adds the input layer's components to the component registry. Input has no
-// scene components today; the function exists so the loader's setup calls
-// every layer the same way.
+// Adds the input layer's components to the component registry. The input layer
+// has no scene components; the function keeps the loader's setup calling every
+// layer the same way.
 namespace platform {
 void registerInputComponents();
 }

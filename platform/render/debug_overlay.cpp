@@ -14,25 +14,6 @@ namespace {
 
 constexpr std::size_t kConsoleLines = 300;
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-bool parseHexColor(std::string_view hex, Color& out) {
-    if (hex.size() != 6 && hex.size() != 8) return false;
-    float channels[4] = {1, 1, 1, 1};
-    for (std::size_t i = 0; i < hex.size(); i += 2) {
-        int hi = hexDigit(hex[i]), lo = hexDigit(hex[i + 1]);
-        if (hi < 0 || lo < 0) return false;
-        channels[i / 2] = float(hi * 16 + lo) / 255.0f;
-    }
-    out = {channels[0], channels[1], channels[2], channels[3]};
-    return true;
-}
-
 ImVec4 toImGui(Color c) {
     return ImVec4(c.r, c.g, c.b, c.a);
 }
@@ -102,37 +83,6 @@ private:
 };
 
 } // namespace
-
-std::vector<ColoredRun> splitColorTags(std::string_view line) {
-    std::vector<ColoredRun> runs;
-    auto plain = [&](std::string_view t) {
-        if (t.empty()) return;
-        if (!runs.empty() && !runs.back().colored)
-            runs.back().text += t;
-        else
-            runs.push_back({std::string(t), false, {}});
-    };
-    constexpr std::string_view open = "<color=#", close = "</color>";
-    std::size_t i = 0;
-    while (i < line.size()) {
-        std::size_t tag = line.find(open, i);
-        if (tag == std::string_view::npos) break;
-        std::size_t gt = line.find('>', tag);
-        std::size_t end = gt == std::string_view::npos ? gt : line.find(close, gt);
-        Color c;
-        if (end == std::string_view::npos ||
-            !parseHexColor(line.substr(tag + open.size(), gt - tag - open.size()), c)) {
-            plain(line.substr(i, tag + 1 - i)); // not a tag: keep the '<' and go on
-            i = tag + 1;
-            continue;
-        }
-        plain(line.substr(i, tag - i));
-        runs.push_back({std::string(line.substr(gt + 1, end - gt - 1)), true, c});
-        i = end + close.size();
-    }
-    plain(line.substr(i < line.size() ? i : line.size()));
-    return runs;
-}
 
 namespace {
 std::deque<ConsoleLine>& history() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/color_tags.h"
 #include "platform/core/console.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
@@ -13,15 +14,6 @@ namespace platform {
 
 class World;
 class Object;
-
-// A run of console text in one colour: "<color=#ff8800>warm</color> plain"
-// gives two runs. Unclosed or malformed tags are kept as plain text.
-struct ColoredRun {
-    std::string text;
-    bool colored = false;
-    Color color;
-};
-std::vector<ColoredRun> splitColorTags(std::string_view line);
 
 // Starts keeping the recent console lines the overlay shows. The window calls
 // it; calling it at start-up as well keeps the lines written before the

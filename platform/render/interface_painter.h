@@ -2,8 +2,10 @@
 // Paints the interface over the world with Dear ImGui's draw lists: screen-
 // space canvases scaled from their reference resolution to the window, and
 // world-space canvases (cost labels, pop-ups, health bars) placed where the
-// main camera sees them. Canvases and their graphics are painted in the
-// order hit testing uses, so what is on top takes the click.
+// main camera sees them (only when on screen, fading out under the top bar).
+// Canvases and their graphics are painted in the order hit testing uses, so
+// what is on top takes the click. Image sprites named "icon/NAME" are drawn
+// from the icon font; a click on a control that is not interactable shakes it.
 #include "platform/core/math.h"
 
 struct ImFont;
@@ -13,7 +15,15 @@ namespace platform {
 class World;
 class Selectable;
 
-// The font interface text is drawn with (loaded large so scaled text stays sharp).
+// The fonts interface text is drawn with (loaded large so scaled text stays
+// sharp): regular and bold labels, and the icon font image sprites come from.
+struct InterfaceFonts {
+    ImFont* regular = nullptr;
+    ImFont* bold = nullptr;
+    ImFont* icons = nullptr;
+};
+void setInterfaceFonts(const InterfaceFonts& fonts);
+// Only a regular font (bold labels use it too, sprites are plain rectangles).
 void setInterfaceFont(ImFont* font);
 
 // What the pointer is doing to the controls, for their hover and pressed looks.

@@ -1,184 +1,82 @@
 #include "platform/render/renderer.h"
 
+#include <algorithm>
 #include <array>
-#include <string>
+#include <tuple>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/console.h"
+#include "platform/core/layers.h"
 #include "platform/core/settings.h"
 #include "platform/core/world.h"
-#include "platform/render/animator_pose.h"
-#include "platform/render/character_pose.h"
+#include "platform/render/coplanar_check.h"
 #include "platform/render/gl.h"
-#include "platform/render/shape.h"
-#include "platform/render/shape_mesh.h"
+#include "platform/render/gpu_mesh.h"
+#include "platform/render/lighting.h"
+#include "platform/render/shaders.h"
 
 namespace platform {
 
 namespace {
 
-const char* kShapeVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
-out vec3 vNormal;
-void main() {
-    vNormal = uNormalMatrix * aNormal;
-    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
-})";
+constexpr int kKinds = 6;
+const Vec3 kHorizon(0.80f, 0.89f, 0.94f);
+const Vec3 kZenith(0.33f, 0.60f, 0.88f);
+const Color kGroundColor{0.49f, 0.733f, 0.322f, 1}; // the game scene's grass
+// The renderer's ground lies this far below the ground height, so a scene's
+// own ground at that height covers it without the two fighting.
+constexpr float kGroundBelow = 0.02f;
+constexpr float kHidingAlpha = 0.3f;
+// Shapes wider than this are floors (drawn after what stands on them).
+constexpr float kFloorRadius = 40;
 
-const char* kShapeFragment = R"(#version 330 core
-in vec3 vNormal;
-uniform vec4 uColor;
-uniform vec3 uToLight;
-uniform float uAmbient;
-out vec4 fragColor;
-void main() {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, uToLight), 0.0);
-    // A little sky light from above keeps unlit sides from going flat.
-    float sky = 0.15 * (0.5 + 0.5 * n.y);
-    float light = uAmbient + sky + (1.0 - uAmbient) * diffuse;
-    fragColor = vec4(uColor.rgb * light, uColor.a);
-})";
+struct Look {
+    Lighting light;
+    bool ground = true;
+    float groundHeight = 0, groundSize = 2000;
+    ShadowLook shadows;
+    Vec2 haze{45, 220};
+    int focusLayer = -1;
 
-const char* kBlobVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
-uniform mat4 uViewProjection;
-out vec2 vLocal;
-void main() {
-    vLocal = aPosition.xz * 2.0;
-    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
-})";
-
-const char* kBlobFragment = R"(#version 330 core
-in vec2 vLocal;
-uniform float uStrength;
-out vec4 fragColor;
-void main() {
-    float r = length(vLocal);
-    float a = uStrength * (1.0 - smoothstep(0.25, 1.0, r));
-    fragColor = vec4(0.0, 0.0, 0.0, a);
-})";
-
-GLuint compile(GLenum type, const char* source) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        std::array<char, 1024> log{};
-        glGetShaderInfoLog(s, GLsizei(log.size()), nullptr, log.data());
-        Console::error(std::string("render: shader does not compile: ") + log.data());
+    static Look fromSettings() {
+        const Settings& s = Settings::global();
+        Look l;
+        l.light.ambient = s.getFloat("render.ambient", l.light.ambient);
+        l.ground = s.getBool("render.ground", true);
+        l.groundHeight = s.getFloat("render.groundHeight", 0);
+        l.groundSize = s.getFloat("render.groundSize", l.groundSize);
+        l.shadows.groundHeight = l.groundHeight;
+        l.shadows.strength = s.getFloat("render.shadowStrength", l.shadows.strength);
+        l.haze = {s.getFloat("render.hazeStart", l.haze.x), s.getFloat("render.hazeEnd", l.haze.y)};
+        l.focusLayer = layerFromName(s.getString("render.focusLayer", "Player"));
+        return l;
     }
-    return s;
-}
-
-GLuint link(const char* vertex, const char* fragment) {
-    GLuint p = glCreateProgram();
-    GLuint v = compile(GL_VERTEX_SHADER, vertex), f = compile(GL_FRAGMENT_SHADER, fragment);
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    return p;
-}
-
-struct GpuMesh {
-    GLuint vao = 0, vbo = 0, ebo = 0;
-    GLsizei count = 0;
 };
-
-GpuMesh upload(const MeshData& m) {
-    GpuMesh g;
-    glGenVertexArrays(1, &g.vao);
-    glBindVertexArray(g.vao);
-    glGenBuffers(1, &g.vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(MeshVertex)), m.vertices.data(),
-                 GL_STATIC_DRAW);
-    glGenBuffers(1, &g.ebo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(unsigned)), m.indices.data(),
-                 GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    glBindVertexArray(0);
-    g.count = GLsizei(m.indices.size());
-    return g;
-}
-
-void release(GpuMesh& g) {
-    glDeleteBuffers(1, &g.vbo);
-    glDeleteBuffers(1, &g.ebo);
-    glDeleteVertexArrays(1, &g.vao);
-    g = {};
-}
-
-struct DrawItem {
-    Mat4 model;
-    Color color;
-    ShapeKind kind;
-};
-
-struct Blob {
-    Vec3 centre;
-    float radius;
-};
-
-// Every shape of the active objects under `o`, in hierarchy order, and one
-// blob shadow per object that has shapes casting one.
-void collect(Object& o, std::vector<DrawItem>& items, std::vector<Blob>& blobs) {
-    if (!o.activeInHierarchy()) return;
-    auto shapes = o.getComponents<Shape>();
-    if (!shapes.empty()) {
-        CharacterPose pose;
-        PoseKind kind;
-        float t = 0;
-        if (animatorPoseFor(o, kind, t)) pose = characterPose(kind, t);
-        Mat4 toWorld = o.transform().localToWorld();
-        Vec3 scale = o.transform().lossyScale();
-        float radius = 0;
-        for (Shape* s : shapes) {
-            if (!s->isActiveAndEnabled()) continue;
-            items.push_back({toWorld * posedShapeMatrix(*s, pose), s->color, s->kind});
-            if (s->castShadow && s->kind != ShapeKind::Plane)
-                radius = std::max(
-                    radius, 0.75f * std::max(std::abs(s->size.x * scale.x), std::abs(s->size.z * scale.z)));
-        }
-        if (radius > 0) blobs.push_back({o.transform().position(), radius});
-    }
-    for (Transform* c : o.transform().children()) collect(c->object(), items, blobs);
-}
 
 } // namespace
 
 struct RenderResources {
-    GLuint shapeProgram = 0, blobProgram = 0;
-    std::array<GpuMesh, 6> meshes;
-    GpuMesh ground;
+    GLuint shapeProgram = 0, blobProgram = 0, skyProgram = 0, emptyVao = 0;
+    std::array<GpuMesh, kKinds> meshes;
+    InstanceBuffer instances;
 
     RenderResources() {
-        shapeProgram = link(kShapeVertex, kShapeFragment);
-        blobProgram = link(kBlobVertex, kBlobFragment);
-        for (int k = 0; k < 6; ++k) meshes[k] = upload(buildShapeMesh(ShapeKind(k)));
-        ground = meshes[int(ShapeKind::Plane)];
+        shapeProgram = linkProgram(kShapeVertexShader, kShapeFragmentShader);
+        blobProgram = linkProgram(kBlobVertexShader, kBlobFragmentShader);
+        skyProgram = linkProgram(kSkyVertexShader, kSkyFragmentShader);
+        for (int k = 0; k < kKinds; ++k) meshes[k] = uploadMesh(buildShapeMesh(ShapeKind(k)));
+        glGenVertexArrays(1, &emptyVao);
     }
     void release() {
-        for (auto& m : meshes) platform::release(m);
+        for (auto& m : meshes) releaseMesh(m);
+        instances.release();
+        glDeleteVertexArrays(1, &emptyVao);
         glDeleteProgram(shapeProgram);
         glDeleteProgram(blobProgram);
+        glDeleteProgram(skyProgram);
     }
 };
 
@@ -202,91 +100,157 @@ void Renderer::setTarget(unsigned framebuffer, int width, int height, Vec2 pixel
 void Renderer::render() {
     if (!hasTarget_) return; // no window (a run after the window closed)
     if (!gpu_) gpu_ = std::make_unique<RenderResources>();
+    if (checkScene_) {
+        checkScene_ = false;
+        for (const std::string& line : coplanarTopFaceWarnings(world_)) Console::warning(line);
+    }
     view_ = cameraViewFor(world_, width_, height_);
     drawWorld();
     paintInterface(world_, look_, height_, pixelsPerPoint_);
 }
 
 void Renderer::drawWorld() {
-    const Settings& settings = Settings::global();
+    const Look look = Look::fromSettings();
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glViewport(0, 0, width_, height_);
-    glClearColor(0.56f, 0.76f, 0.93f, 1);
+    glClearColor(kHorizon.x, kHorizon.y, kHorizon.z, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);      // the Z flip of the view reverses winding; shapes are closed anyway
-    if (!view_.fromScene) return; // no camera: nothing of the world is seen (a splash screen)
-
-    std::vector<DrawItem> items;
-    std::vector<Blob> blobs;
-    for (Object* r : world_.roots()) collect(*r, items, blobs);
-
-    Mat4 viewProjection = view_.projection * view_.view;
-    const float ambient = settings.getFloat("render.ambient", 0.4f);
-    const Vec3 toLight = glm::normalize(Vec3(0.35f, 1.0f, -0.45f));
-    const float groundHeight = settings.getFloat("render.groundHeight", 0);
-
-    glUseProgram(gpu_->shapeProgram);
-    glUniformMatrix4fv(glGetUniformLocation(gpu_->shapeProgram, "uViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(viewProjection));
-    glUniform3fv(glGetUniformLocation(gpu_->shapeProgram, "uToLight"), 1, glm::value_ptr(toLight));
-    glUniform1f(glGetUniformLocation(gpu_->shapeProgram, "uAmbient"), ambient);
-    GLint model = glGetUniformLocation(gpu_->shapeProgram, "uModel");
-    GLint normalMatrix = glGetUniformLocation(gpu_->shapeProgram, "uNormalMatrix");
-    GLint color = glGetUniformLocation(gpu_->shapeProgram, "uColor");
-    auto draw = [&](const Mat4& m, Color c, const GpuMesh& mesh) {
-        glm::mat3 upper(m);
-        glm::mat3 n =
-            std::abs(glm::determinant(upper)) > 1e-12f ? glm::transpose(glm::inverse(upper)) : upper;
-        glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(m));
-        glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(n));
-        glUniform4f(color, c.r, c.g, c.b, c.a);
-        glBindVertexArray(mesh.vao);
-        glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
-    };
-
-    glDisable(GL_BLEND);
-    if (settings.getBool("render.ground", true)) {
-        float size = settings.getFloat("render.groundSize", 400);
-        Mat4 g = glm::translate(Mat4(1), Vec3(0, groundHeight, 0)) * glm::scale(Mat4(1), Vec3(size, 1, size));
-        draw(g, Color{0.45f, 0.63f, 0.33f, 1}, gpu_->ground);
-    }
+    glDisable(GL_CULL_FACE); // the Z flip of the view reverses winding; shapes are closed anyway
+    drawCalls_ = 0;
     shapesDrawn_ = 0;
-    for (const DrawItem& it : items) {
-        if (it.color.a < 1) continue;
-        draw(it.model, it.color, gpu_->meshes[int(it.kind)]);
-        ++shapesDrawn_;
+    if (!view_.fromScene) { // no camera: nothing of the world is seen (a splash screen)
+        list_ = {};
+        return;
     }
+    const Mat4 viewProjection = view_.projection * view_.view;
+    gatherDrawList(world_, Frustum::fromViewProjection(viewProjection), look.shadows, list_);
+
+    // What hides the player fades.
+    std::vector<FocusPoint> focus;
+    const auto& roots = world_.roots();
+    for (int i = 0; i < int(roots.size()); ++i)
+        if (roots[i]->layer() == look.focusLayer && roots[i]->activeInHierarchy())
+            focus.push_back({roots[i]->transform().position() + Vec3(0, 1, 0), i});
+    fadeShapesHiding(list_, view_.position, focus, kHidingAlpha);
+
+    // One buffer of instances: opaque shapes in runs of one kind (the ground
+    // after the floors it lies under), then blob shadows, then see-through
+    // shapes far to near.
+    std::vector<InstanceData> data;
+    data.reserve(list_.shapes.size() + list_.blobs.size() + 1);
+    std::vector<const ShapeInstance*> clear;
+    // Opaque shapes by kind, near to far within a kind, and floors wider than
+    // any view last: what stands on them hides part of them, so fewer of their
+    // pixels are shaded.
+    struct Opaque {
+        bool floor;
+        int kind;
+        float distance;
+        const ShapeInstance* shape;
+    };
+    std::vector<Opaque> opaque;
+    opaque.reserve(list_.shapes.size());
+    for (const ShapeInstance& s : list_.shapes) {
+        if (s.color.a < 1) {
+            clear.push_back(&s);
+            continue;
+        }
+        opaque.push_back({unitShapeBounds(s.model).radius > kFloorRadius, int(s.kind),
+                          glm::distance(Vec3(s.model[3]), view_.position), &s});
+    }
+    std::sort(opaque.begin(), opaque.end(), [](const Opaque& a, const Opaque& b) {
+        return std::tie(a.floor, a.kind, a.distance) < std::tie(b.floor, b.kind, b.distance);
+    });
+    // Runs of one kind share a draw; the renderer's ground goes after the floors it lies under.
+    struct Run {
+        int kind, first, count;
+    };
+    std::vector<Run> runs;
+    auto add = [&](int kind, const Mat4& model, Color color) {
+        if (runs.empty() || runs.back().kind != kind) runs.push_back({kind, int(data.size()), 0});
+        data.push_back(instanceOf(model, color));
+        ++runs.back().count;
+    };
+    for (const Opaque& o : opaque) add(o.kind, o.shape->model, o.shape->color);
+    if (look.ground)
+        add(int(ShapeKind::Plane),
+            glm::translate(Mat4(1),
+                           Vec3(view_.position.x, look.groundHeight - kGroundBelow, view_.position.z)) *
+                glm::scale(Mat4(1), Vec3(look.groundSize, 1, look.groundSize)),
+            kGroundColor);
+    const int blobStart = int(data.size());
+    for (const BlobShadow& b : list_.blobs)
+        data.push_back(instanceOf(glm::translate(Mat4(1), b.centre + Vec3(0, 0.01f, 0)) *
+                                      glm::scale(Mat4(1), Vec3(2 * b.radii.x, 1, 2 * b.radii.y)),
+                                  Color{0, 0, 0, b.strength}));
+    const int clearStart = int(data.size());
+    std::sort(clear.begin(), clear.end(), [&](const ShapeInstance* a, const ShapeInstance* b) {
+        return glm::distance(Vec3(a->model[3]), view_.position) >
+               glm::distance(Vec3(b->model[3]), view_.position);
+    });
+    for (const ShapeInstance* s : clear) data.push_back(instanceOf(s->model, s->color));
+    gpu_->instances.fill(data);
+    glDisable(GL_BLEND);
+
+    GLuint shape = gpu_->shapeProgram;
+    glUseProgram(shape);
+    const Vec3 toLight = glm::normalize(look.light.toLight);
+    glUniformMatrix4fv(glGetUniformLocation(shape, "uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
+    glUniform3fv(glGetUniformLocation(shape, "uToLight"), 1, glm::value_ptr(toLight));
+    glUniform1f(glGetUniformLocation(shape, "uAmbient"), look.light.ambient);
+    glUniform3fv(glGetUniformLocation(shape, "uCamera"), 1, glm::value_ptr(view_.position));
+    glUniform3fv(glGetUniformLocation(shape, "uHaze"), 1, glm::value_ptr(kHorizon));
+    glUniform2f(glGetUniformLocation(shape, "uHazeRange"), look.haze.x, look.haze.y);
+    for (const Run& run : runs) {
+        gpu_->instances.draw(gpu_->meshes[run.kind], run.first, run.count);
+        ++drawCalls_;
+    }
+    shapesDrawn_ = int(opaque.size());
+
+    // The sky where nothing opaque stands.
+    glDepthMask(GL_FALSE);
+    glUseProgram(gpu_->skyProgram);
+    Mat4 inverseViewProjection = glm::inverse(viewProjection);
+    glUniformMatrix4fv(glGetUniformLocation(gpu_->skyProgram, "uInverseViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(inverseViewProjection));
+    glUniform3fv(glGetUniformLocation(gpu_->skyProgram, "uHorizon"), 1, glm::value_ptr(kHorizon));
+    glUniform3fv(glGetUniformLocation(gpu_->skyProgram, "uZenith"), 1, glm::value_ptr(kZenith));
+    glBindVertexArray(gpu_->emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+    glDepthMask(GL_TRUE);
 
     // Shadows and see-through shapes blend over what is drawn, without
     // writing depth so they do not hide one another.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    glUseProgram(gpu_->blobProgram);
-    glUniformMatrix4fv(glGetUniformLocation(gpu_->blobProgram, "uViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(viewProjection));
-    glUniform1f(glGetUniformLocation(gpu_->blobProgram, "uStrength"),
-                settings.getFloat("render.shadowStrength", 0.55f));
-    GLint blobModel = glGetUniformLocation(gpu_->blobProgram, "uModel");
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1, -1);
-    glBindVertexArray(gpu_->ground.vao);
-    for (const Blob& b : blobs) {
-        Mat4 m = glm::translate(Mat4(1), Vec3(b.centre.x, groundHeight + 0.01f, b.centre.z)) *
-                 glm::scale(Mat4(1), Vec3(2 * b.radius, 1, 2 * b.radius));
-        glUniformMatrix4fv(blobModel, 1, GL_FALSE, glm::value_ptr(m));
-        glDrawElements(GL_TRIANGLES, gpu_->ground.count, GL_UNSIGNED_INT, nullptr);
+    if (clearStart > blobStart) {
+        glUseProgram(gpu_->blobProgram);
+        glUniformMatrix4fv(glGetUniformLocation(gpu_->blobProgram, "uViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(viewProjection));
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1, -1);
+        gpu_->instances.draw(gpu_->meshes[int(ShapeKind::Plane)], blobStart, clearStart - blobStart);
+        ++drawCalls_;
+        glDisable(GL_POLYGON_OFFSET_FILL);
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glUseProgram(gpu_->shapeProgram);
-    for (const DrawItem& it : items) {
-        if (it.color.a >= 1) continue;
-        draw(it.model, it.color, gpu_->meshes[int(it.kind)]);
-        ++shapesDrawn_;
+    glUseProgram(shape);
+    // Far to near; neighbours of one kind share a draw.
+    for (int i = clearStart; i < int(data.size());) {
+        ShapeKind kind = clear[std::size_t(i - clearStart)]->kind;
+        int j = i + 1;
+        while (j < int(data.size()) && clear[std::size_t(j - clearStart)]->kind == kind) ++j;
+        gpu_->instances.draw(gpu_->meshes[int(kind)], i, j - i);
+        ++drawCalls_;
+        i = j;
     }
+    shapesDrawn_ += int(clear.size());
     glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
     glBindVertexArray(0);
     glUseProgram(0);
 }

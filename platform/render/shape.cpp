@@ -1,6 +1,7 @@
 #include "platform/render/shape.h"
 
 #include "platform/core/component_registry.h"
+#include "platform/render/pop_in.h"
 
 namespace platform {
 
@@ -17,6 +18,7 @@ void Shape::visitFields(FieldVisitor& v) {
 
 void registerShapeComponents() {
     ComponentRegistry::add<Shape>("Shape");
+    registerPopInComponent();
 }
 
 } // namespace platform

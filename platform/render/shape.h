@@ -28,7 +28,7 @@ public:
     void visitFields(FieldVisitor& v) override;
 };
 
-// Registers "Shape" with the component registry.
+// Registers "Shape" (and "PopIn", the appearing effect) with the component registry.
 void registerShapeComponents();
 
 } // namespace platform

@@ -16,6 +16,7 @@
 #include "platform/input/input.h"
 #include "platform/render/debug_overlay.h"
 #include "platform/render/gl.h"
+#include "platform/render/icon_names.h"
 #include "platform/render/interface_painter.h"
 #include "platform/render/pointer_router.h"
 #include "platform/render/renderer.h"
@@ -27,6 +28,8 @@ namespace platform {
 namespace {
 
 constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kDefaultBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kDefaultIconFont = "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf";
 
 // The frame is drawn here, then shown in the window and read for screenshots.
 struct OffscreenTarget {
@@ -152,8 +155,23 @@ void loadFonts(const Settings& settings) {
         setInterfaceFont(nullptr);
         return;
     }
-    io.Fonts->AddFontFromFileTTF(path.c_str(), 16.0f);                   // overlay (the default font)
-    setInterfaceFont(io.Fonts->AddFontFromFileTTF(path.c_str(), 64.0f)); // interface text
+    io.Fonts->AddFontFromFileTTF(path.c_str(), 16.0f); // overlay (the default font)
+    InterfaceFonts fonts;
+    fonts.regular = io.Fonts->AddFontFromFileTTF(path.c_str(), 64.0f); // interface text
+    fonts.bold = fonts.regular;
+    std::string bold = settings.getString("render.boldFont", kDefaultBoldFont);
+    if (std::filesystem::is_regular_file(bold, ec))
+        fonts.bold = io.Fonts->AddFontFromFileTTF(bold.c_str(), 64.0f);
+    else
+        Console::warning("window: bold font " + bold + " not found, bold labels use " + path);
+    std::string icons = settings.getString("render.iconFont", kDefaultIconFont);
+    static const ImWchar iconRange[] = {ImWchar(kFirstIcon), ImWchar(kLastIcon), 0};
+    if (std::filesystem::is_regular_file(icons, ec))
+        fonts.icons = io.Fonts->AddFontFromFileTTF(icons.c_str(), 64.0f, nullptr, iconRange);
+    else
+        Console::warning("window: icon font " + icons +
+                         " not found, icon sprites are drawn as plain rectangles");
+    setInterfaceFonts(fonts);
 }
 
 } // namespace
@@ -266,6 +284,7 @@ WindowRunResult runWindow(World& world, const WindowOptions& options) {
             renderer.setPointerLook(router.look());
             world.runFrame(delta); // draws the world and queues the interface at its render step
             if (Input::getKeyDown(Key::F1)) overlay.visible = !overlay.visible;
+            if (Input::getKeyDown(Key::Escape)) quit = true; // progress is already saved
             overlay.draw(world, real);
 
             ImGui::Render();

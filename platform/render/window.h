@@ -2,7 +2,7 @@
 // The window mode: opens a portrait window (540x960 unless told otherwise,
 // resizable, high-DPI aware), runs the world on the real clock, draws it and
 // feeds mouse, touch and keys to the input system. F1 shows the debug
-// overlay. No SDL or GL type appears here.
+// overlay; Escape quits. No SDL or GL type appears here.
 #include <optional>
 #include <string>
 

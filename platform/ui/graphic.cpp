@@ -13,6 +13,9 @@ void Label::visitFields(FieldVisitor& v) {
     v("text", text);
     v("fontSize", fontSize);
     v("alignment", alignment);
+    v("fontStyle", fontStyle);
+    v("outlineColor", outlineColor);
+    v("outlineWidth", outlineWidth);
 }
 
 void Image::visitFields(FieldVisitor& v) {

@@ -27,11 +27,16 @@ enum class TextAlignment {
     LowerRight
 };
 
+enum class FontStyle { Normal, Bold };
+
 class Label : public Graphic {
 public:
     std::string text;
     float fontSize = 36; // canvas units
     TextAlignment alignment = TextAlignment::MiddleCenter;
+    FontStyle fontStyle = FontStyle::Normal;
+    Color outlineColor{0, 0, 0, 0}; // a ring of this colour round the letters; alpha 0: none
+    float outlineWidth = 0;         // canvas units
     Label() { color = {0, 0, 0, 1}; }
     void visitFields(FieldVisitor& v) override;
 };
@@ -60,6 +65,7 @@ private:
 
 PLATFORM_ENUM_NAMES(platform::TextAlignment, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft",
                     "MiddleCenter", "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight")
+PLATFORM_ENUM_NAMES(platform::FontStyle, "Normal", "Bold")
 PLATFORM_ENUM_NAMES(platform::ImageType, "Simple", "Filled")
 PLATFORM_ENUM_NAMES(platform::FillDirection, "LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom",
                     "Radial")

@@ -75,7 +75,7 @@ TEST(ShopQuote, TruncatesGoldAndRoundsTheWoodItCosts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.wood << " at " << c.rate);
-        const game::ExchangeQuote q = game::quoteexchange(c.wood, c.rate, c.share);
+        const game::ExchangeQuote q = game::quoteExchange(c.wood, c.rate, c.share);
         EXPECT_EQ(q.gold, c.gold);
         EXPECT_EQ(q.wood, c.woodTaken);
     }

@@ -10,6 +10,7 @@
 #include "platform/assets/scene_loader.h"
 #include "platform/core/world.h"
 #include "platform/render/camera_view.h"
+#include "platform/render/renderer.h"
 #include "platform/render/shape.h"
 #include "platform/render/window.h"
 #include "platform/ui/canvas.h"
@@ -88,4 +89,51 @@ TEST(Window, ScreenshotShowsTheRedBoxWhereTheCameraSeesIt) {
             white += q[0] > 200 && q[1] > 200 && q[2] > 200;
         }
     EXPECT_GT(white, 200) << "title area " << lo.x << "," << lo.y << " to " << hi.x << "," << hi.y;
+}
+
+namespace {
+
+struct ColourRun {
+    Image shot;
+    int drawCalls = 0, shapesDrawn = 0, culled = 0;
+};
+
+ColourRun runColourFixture(bool withHiddenCone) {
+    registerShapeComponents();
+    registerUiComponents();
+    World world;
+    ColourRun out;
+    if (!world.loadFirstScene(sceneSourceFromFile(CLANWOOD_FIXTURE_DIR "/render_colour.json", nullptr),
+                              "colour"))
+        return out;
+    world.find("BehindCamera")->setActive(withHiddenCone);
+    const std::string shot = (std::filesystem::temp_directory_path() / "clanwood_colour_test.png").string();
+    WindowOptions options;
+    options.screenshot = shot;
+    options.frames = 2;
+    options.fixedFrameTime = 1.0f / 60;
+    if (!runWindow(world, options).ok) return out;
+    out.shot = readPng(shot);
+    const Renderer& r = world.system<Renderer>();
+    out.drawCalls = r.drawCalls(), out.shapesDrawn = r.shapesDrawn(), out.culled = r.shapesCulled();
+    return out;
+}
+
+} // namespace
+
+TEST(Window, AnUpwardFaceShowsItsSceneColourAndWhatIsCulledCostsNoDrawCall) {
+    if (!displayAvailable()) GTEST_SKIP() << displayUnavailableReason();
+    ColourRun with = runColourFixture(true);
+    ASSERT_EQ(with.shot.width, 540);
+    // The block's top, seen straight down in full light, is #3366cc on screen.
+    const unsigned char* p = with.shot.at(270, 480);
+    EXPECT_NEAR(p[0], 0x33, 3);
+    EXPECT_NEAR(p[1], 0x66, 3);
+    EXPECT_NEAR(p[2], 0xcc, 3);
+    EXPECT_EQ(with.culled, 1);
+    EXPECT_EQ(with.shapesDrawn, 1);
+
+    ColourRun without = runColourFixture(false);
+    EXPECT_EQ(without.culled, 0);
+    EXPECT_EQ(without.drawCalls, with.drawCalls) << "the cone behind the camera cost a draw call";
 }

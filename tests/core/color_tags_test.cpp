@@ -1,8 +1,9 @@
-// The console overlay shows "<color=#rrggbb>text</color>" in its colour and
-// leaves anything that is not a well-formed tag as plain text.
+// Colour tags: the overlay shows "<color=#rrggbb>text</color>" in its colour,
+// a terminal in its ANSI colour, and anything that is not a well-formed tag
+// stays plain text.
 #include <gtest/gtest.h>
 
-#include "platform/render/debug_overlay.h"
+#include "platform/core/color_tags.h"
 
 using namespace platform;
 
@@ -31,4 +32,21 @@ TEST(ColorTags, MalformedTagsStayPlain) {
         EXPECT_EQ(runs[0].text, line);
     }
     EXPECT_TRUE(splitColorTags("").empty());
+}
+
+TEST(ColorTags, TerminalColoursAsAnsiCodes) {
+    struct Case {
+        const char* line;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"plain line", "plain line"},
+        {"<color=#00ffff>Kestro Created</color>", "\x1b[38;2;0;255;255mKestro Created\x1b[0m"},
+        {"a <color=#FF8000>b</color> c", "a \x1b[38;2;255;128;0mb\x1b[0m c"},
+        {"<color=#ff000080>half</color>", "\x1b[38;2;255;0;0mhalf\x1b[0m"},
+        {"<color=#00ff00>never closed", "<color=#00ff00>never closed"},
+        {"<color=#zzzzzz>x</color>", "<color=#zzzzzz>x</color>"},
+        {"a < b", "a < b"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(colorTagsToAnsi(c.line), c.shown) << c.line;
 }

@@ -1,0 +1,90 @@
+// Window frame time of the game scene, with the content the scene ships (1x)
+// and with nine more copies of its trees, food sources and sites placed out
+// of view (10x): the frame should cost what is on screen, not what is in the
+// world. Runs in a visible window (under Xvfb here) with vsync off and a
+// fixed game step, and prints the mean frame time and the world pass's draw
+// calls, shapes drawn and shapes culled per frame.
+//   bench_render_frame [frames]      (scripts/frame-time.sh runs it under Xvfb)
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/core/console.h"
+#include "platform/core/resources.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
+#include "tests/game/game_run.h"
+
+using namespace platform;
+
+namespace {
+
+// The template a scene object was placed from, by its name ("PineTree12" -> "PineTree").
+std::string templateOf(const std::string& name) {
+    if (name == "Shop") return "ShopSite";
+    if (name == "Sawmill") return "SawmillSite";
+    if (name == "UpgradeCentre") return "UpgradeCentreSite";
+    std::string base = name;
+    while (!base.empty() && std::isdigit(static_cast<unsigned char>(base.back()))) base.pop_back();
+    for (const char* t : {"PineTree", "RoundTree", "BerryBush", "Sheep"})
+        if (base == t) return base;
+    return {};
+}
+
+struct Figures {
+    double frameMs = 0;
+    int drawCalls = 0, shapesDrawn = 0, shapesCulled = 0;
+    std::size_t objects = 0;
+};
+
+bool measure(int copies, long frames, Figures& out) {
+    auto dir = std::filesystem::temp_directory_path() / "clanwood_bench_render";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    game::testing::GameRun run(dir.string());
+    if (!run.load()) return false;
+    World& world = run.world();
+    std::vector<std::pair<std::string, Object*>> originals;
+    for (Object* r : world.roots())
+        if (std::string t = templateOf(r->name()); !t.empty()) originals.push_back({t, r});
+    for (int k = 1; k < copies; ++k) {
+        float angle = 2 * 3.14159265f * float(k) / float(copies - 1);
+        Vec3 shift(std::cos(angle) * 110, 0, std::sin(angle) * 110);
+        for (auto& [name, o] : originals)
+            Resources::instantiate(name, o->transform().position() + shift, o->transform().rotation());
+    }
+    WindowOptions options;
+    options.frames = frames;
+    options.fixedFrameTime = 1.0f / 60;
+    WindowRunResult result = runWindow(world, options);
+    if (!result.ok) return false;
+    const Renderer& r = world.system<Renderer>();
+    out = {result.meanFrameSeconds * 1000, r.drawCalls(), r.shapesDrawn(), r.shapesCulled(),
+           world.objectCount()};
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    long frames = argc > 1 ? std::atol(argv[1]) : 600;
+    if (frames <= 0) frames = 600;
+    if (!displayAvailable()) {
+        std::fprintf(stderr, "bench_render_frame: %s\n", displayUnavailableReason().c_str());
+        return 1;
+    }
+    Console::setEchoToStderr(false);
+    std::printf("%-8s %8s %10s %8s %10s %12s %12s\n", "content", "objects", "frame ms", "fps", "draw calls",
+                "shapes drawn", "shapes culled");
+    for (int copies : {1, 10}) {
+        Figures f;
+        if (!measure(copies, frames, f)) {
+            std::fprintf(stderr, "bench_render_frame: the %dx run failed\n", copies);
+            return 1;
+        }
+        std::printf("%-8s %8zu %10.2f %8.1f %10d %12d %12d\n", (std::to_string(copies) + "x").c_str(),
+                    f.objects, f.frameMs, 1000 / f.frameMs, f.drawCalls, f.shapesDrawn, f.shapesCulled);
+    }
+    return 0;
+}
