@@ -22,7 +22,7 @@ const char* usageText() {
            "  --dump-store        print every store entry after the run\n"
            "  --log FILE          also write console lines to FILE\n"
            "  --new-game          move the saved game aside (asks first on a terminal)\n"
-           "  --write-journal FILE  append each store write to FILE once committed\n"
+           "  --write-journal FILE  log each store write, then its commit, to FILE\n"
            "  --help              this text\n";
 }
 

@@ -53,8 +53,9 @@ std::string dataDir(const char* name, int count) {
     return dir.string();
 }
 
-// A finger held off the screen's centre and turned round it once every 8 s:
-// the player walks a circle and the troops follow.
+// A finger dragged west, south, east and north, a second each and lifted in
+// between: the player walks a 6-unit square in the open ground south-west of the
+// start, and the troops follow it round.
 void BM_ArmyFollowing(benchmark::State& state) {
     Console::setEchoToStderr(false);
     const int count = int(state.range(0));
@@ -63,16 +64,19 @@ void BM_ArmyFollowing(benchmark::State& state) {
     auto& input = run.world().system<InputSystem>();
     const Vec2 centre(float(Screen::width()) / 2, float(Screen::height()) / 2);
     const float reach = float(Screen::width()) * 0.15f;
-    input.queue(InputEvent::pointer(InputEventType::PointerDown, centre));
+    const Vec2 legs[] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
+    constexpr int kLegFrames = 60;
     std::int64_t frame = 0;
     auto step = [&] {
-        const float angle = float(frame) * kFrame * 2 * 3.14159265f / 8;
-        input.queue(InputEvent::pointer(InputEventType::PointerMove,
-                                        centre + reach * Vec2(std::cos(angle), std::sin(angle))));
+        const int at = int(frame % kLegFrames);
+        const Vec2 to = centre + reach * legs[(frame / kLegFrames) % 4];
+        if (at == 0) input.queue(InputEvent::pointer(InputEventType::PointerDown, centre));
+        input.queue(InputEvent::pointer(
+            at == kLegFrames - 1 ? InputEventType::PointerUp : InputEventType::PointerMove, to));
         run.world().runFrame(kFrame);
         ++frame;
     };
-    for (int i = 0; i < 120; ++i) step(); // every troop on its way
+    for (int i = 0; i < 4 * kLegFrames; ++i) step(); // once round: every troop on its way
     for (auto _ : state) step();
     PLayerMoveCtrl* player = PLayerMoveCtrl::instance.get();
     float farthest = 0;

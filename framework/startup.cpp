@@ -1,6 +1,7 @@
 #include "framework/startup.h"
 
 #include "framework/centralizer.h"
+#include "framework/consent/register_consent.h"
 #include "framework/kestro.h"
 #include "framework/kestro_splash.h"
 #include "platform/core/component_registry.h"
@@ -13,6 +14,7 @@ void registerFrameworkComponents() {
     ComponentRegistry::add<Kestro>("Kestro");
     ComponentRegistry::add<KestroSplash>("KestroSplash");
     ComponentRegistry::add<Centralizer>("Centralizer");
+    registerConsentComponents();
 }
 
 void installStartup(platform::World& world) {

@@ -122,12 +122,17 @@ def apply(state, write):
 
 def read_store(path):
     """(entries by key, unreadable row count, integrity text)."""
+    if not os.path.exists(path):
+        return {}, 0, "ok"  # killed before the file was made
     db = sqlite3.connect("file:" + path + "?mode=rw", uri=True)
     db.text_factory = bytes
     try:
         integrity = db.execute("PRAGMA integrity_check").fetchone()[0].decode()
+        tables = {r[0] for r in db.execute("SELECT name FROM sqlite_master WHERE type='table'")}
         entries = {}
-        for key, kind, value in db.execute("SELECT key, kind, value FROM entries"):
+        # Killed while the file was first made, it may not hold the table yet: no entries.
+        rows = db.execute("SELECT key, kind, value FROM entries") if b"entries" in tables else []
+        for key, kind, value in rows:
             kind = kind.decode()
             if kind == "int":
                 entries[key] = ("int", int(value))
@@ -135,7 +140,6 @@ def read_store(path):
                 entries[key] = ("float", as_float32(float(value)))
             else:
                 entries[key] = ("string", value if isinstance(value, bytes) else str(value).encode())
-        tables = {r[0] for r in db.execute("SELECT name FROM sqlite_master WHERE type='table'")}
         unreadable = 0
         if b"unreadable_entries" in tables:
             unreadable = db.execute("SELECT count(*) FROM unreadable_entries").fetchone()[0]
@@ -171,6 +175,7 @@ def run_trial(args, data_dir, kill_after, report):
     game = subprocess.Popen(session_args(args, data_dir, journal), stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
     killed = False
+    start = time.monotonic()
     try:
         game.wait(timeout=kill_after)
     except subprocess.TimeoutExpired:
@@ -178,8 +183,8 @@ def run_trial(args, data_dir, kill_after, report):
         game.wait()
         killed = True
 
-    result = {"killed": killed, "acked": 0, "inflight": 0, "lost": 0, "phantom": 0,
-              "integrity": True, "restart": True, "aside": 0}
+    result = {"killed": killed, "seconds": time.monotonic() - start, "acked": 0, "inflight": 0, "lost": 0,
+              "phantom": 0, "integrity": True, "restart": True, "aside": 0}
     done, pending = read_journal(journal)
     result["acked"] = len(done)
     result["inflight"] = 1 if pending else 0
@@ -239,13 +244,19 @@ def main():
     os.makedirs(data_dir, exist_ok=True)
     rng = random.Random(args.seed)
 
-    # One whole session on a fresh store sets the range of kill moments.
+    # Whole sessions on a store carried from run to run set the range of kill
+    # moments: the quickest of three, lowered whenever a trial ends before its kill.
     calibration = os.path.join(tempfile.mkdtemp(prefix="clanwood_crash_cal_"), "data")
-    start = time.monotonic()
-    subprocess.run(session_args(args, calibration, os.path.join(calibration, "j")), check=True,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    session_seconds = time.monotonic() - start
-    calibration_writes = len(read_journal(os.path.join(calibration, "j"))[0])
+    session_seconds, calibration_writes = None, 0
+    for _ in range(3):
+        journal = os.path.join(calibration, "j")
+        start = time.monotonic()
+        subprocess.run(session_args(args, calibration, journal), check=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        took = time.monotonic() - start
+        session_seconds = took if session_seconds is None else min(session_seconds, took)
+        calibration_writes = calibration_writes or len(read_journal(journal)[0])
+        os.remove(journal)
 
     results, kill_times, failing = [], [], 0
     for i in range(args.trials):
@@ -254,6 +265,8 @@ def main():
         lines = []
         r = run_trial(args, data_dir, kill_after, lines.append)
         results.append(r)
+        if not r["killed"]:
+            session_seconds = min(session_seconds, r["seconds"])
         if lines:
             failing += 1
             for line in lines:
@@ -267,7 +280,7 @@ def main():
         ("trials", str(len(results))),
         ("killed mid-session (SIGKILL)", str(sum(r["killed"] for r in results))),
         ("finished before the kill", str(sum(not r["killed"] for r in results))),
-        ("one whole session: wall time / acknowledged writes",
+        ("one whole session: wall time (quickest) / acknowledged writes on a fresh store",
          "%.2f s / %d" % (session_seconds, calibration_writes)),
         ("kill moment min / median / max", "%.3f / %.3f / %.3f s" % (
             min(kill_times), statistics.median(kill_times), max(kill_times))),

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Soak run: plays the game headless for a long stretch of game time at full
-speed on a scripted session (the first session's walk, chop, build and trade,
-then seeded random walks, again and again), samples the game's memory from
+speed on a scripted session (the army session's chopping, building, gathering
+and troops, then seeded random walks with the first session's trades every ten
+minutes), samples the game's memory from
 /proc while it runs, and prints a table of resident memory over game time.
 
     python3 scripts/soak.py [--hours 1] [--seed 1] [--game PATH] [--samples 12]
@@ -24,27 +25,36 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DT = 1.0 / 60
 
 
-def session_script(path, seconds, rng):
-    """The first session's lines every 120 s of game time, random walks between."""
-    first = []
-    with open(os.path.join(ROOT, "tests/fixtures/game/first_session.jsonl")) as f:
+def fixture_lines(name, offset):
+    lines = []
+    with open(os.path.join(ROOT, "tests/fixtures/game", name)) as f:
         for line in f:
             line = line.strip()
             if line and not line.startswith("#"):
-                first.append(json.loads(line))
-    lines, start = [], 1.0
-    while start + 120 < seconds:
-        for e in first:
-            e = dict(e)
-            e["time"] = round(start + e["time"], 3)
-            lines.append(e)
-        t = start + 40
-        while t < start + 118:
-            frames = rng.randint(30, 240)
-            lines.append({"frame": int(t / DT), "drag": [round(rng.uniform(-1, 1), 2), round(rng.uniform(-1, 1), 2)],
-                          "frames": frames})
-            t += frames * DT + rng.uniform(0.2, 2.0)
-        start += 120
+                e = json.loads(line)
+                e["time"] = round(offset + e["time"], 3)
+                lines.append(e)
+    return lines
+
+
+def session_script(path, seconds, rng):
+    """The army session (chop, build the barracks, gather, buy troops), then
+    seeded random walks over the land, a walk through the first session's
+    trades every ten minutes."""
+    lines = fixture_lines("army_session.jsonl", 0)
+    t = max(e["time"] for e in lines) + 2
+    next_trade = 600
+    while t + 60 < seconds:
+        if t >= next_trade:
+            trade = fixture_lines("first_session.jsonl", t)
+            lines += trade
+            t = max(e["time"] for e in trade) + 2
+            next_trade += 600
+            continue
+        frames = rng.randint(30, 240)
+        lines.append({"frame": int(t / DT), "drag": [round(rng.uniform(-1, 1), 2), round(rng.uniform(-1, 1), 2)],
+                      "frames": frames})
+        t += frames * DT + rng.uniform(0.2, 2.0)
     lines.sort(key=lambda e: e.get("time", e.get("frame", 0) * DT))
     with open(path, "w") as f:
         for e in lines:
@@ -81,7 +91,8 @@ def main():
     lines = session_script(script, seconds, random.Random(args.seed))
     command = [args.game, "--headless", "--seed", str(args.seed), "--frames", str(frames), "--dt", repr(DT),
                "--data-dir", os.path.join(work, "data"), "--scene", os.path.join(ROOT, "assets/scenes/game.json"),
-               "--input", script, "--log", os.path.join(work, "game.log"), "--dump-store"]
+               "--input", script, "--log", os.path.join(work, "game.log"), "--dump-store",
+               "--write-journal", os.path.join(work, "writes.journal")]
 
     start = time.monotonic()
     out = open(os.path.join(work, "store.txt"), "wb")
@@ -102,8 +113,11 @@ def main():
 
     print("game: %d frames (%.2f h of game time) in %.1f s wall, %.0f frames/s, exit %d, %d error lines" % (
         frames, seconds / 3600, wall, frames / wall, game.returncode, len(errors)))
-    print("script: %d input lines; %d memory samples; the store at the end: %d entries, WOOD %s, GOLD %s" % (
-        lines, len(samples), len(store), store.get(b"WOOD", b"-").decode(), store.get(b"GOLD", b"-").decode()))
+    with open(os.path.join(work, "writes.journal"), "rb") as f:
+        writes = f.read().count(b"\nend\n")
+    print("script: %d input lines; %d memory samples; %d store writes; at the end %d entries, WOOD %s, GOLD %s, "
+          "NUM_TROOPS %s" % (lines, len(samples), writes, len(store), store.get(b"WOOD", b"-").decode(),
+                             store.get(b"GOLD", b"-").decode(), store.get(b"NUM_TROOPS", b"-").decode()))
     print("| game time | wall time | resident (MiB) | peak resident (MiB) |")
     print("| --- | --- | --- | --- |")
     picks = sorted({round(i * (len(samples) - 1) / max(args.samples - 1, 1)) for i in range(args.samples)})

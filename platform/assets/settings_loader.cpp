@@ -99,6 +99,7 @@ constexpr KnownSetting kKnownSettings[] = {
     {"platform", Kind::Table},
     {"platform.name", Kind::String},
     {"platform.applicationId", Kind::String},
+    {"platform.productName", Kind::String},
     {"time", Kind::Table},
     {"time.fixedStep", Kind::Number, fixedStepRange},
     {"time.maximumDeltaTime", Kind::Number, abovezero},

@@ -141,6 +141,10 @@ bool AdMediationService::isInitialized() {
     return service().initialized_;
 }
 
+void AdMediationService::setHasUserConsent(bool hasUserConsent) {
+    ServiceEventLog::append(kService, "setHasUserConsent", formatBool(hasUserConsent));
+}
+
 bool AdMediationService::isWellFormedSdkKey(std::string_view key) {
     return key.size() == 86 && std::all_of(key.begin(), key.end(), [](char c) {
                return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||

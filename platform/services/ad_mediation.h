@@ -40,6 +40,8 @@ public:
     // pending is ignored; a call after initialisation raises the event again.
     static void initializeSdk();
     static bool isInitialized();
+    // The user-consent setting: whether the player allows ads use of their data.
+    static void setHasUserConsent(bool hasUserConsent);
 
     // An 86-character text of letters, digits, '_' and '-'.
     static bool isWellFormedSdkKey(std::string_view key);

@@ -1,6 +1,8 @@
 #include "app/setup.h"
 #include <gtest/gtest.h>
 
+#include "framework/consent/gdpr_flow_controller.h"
+#include "framework/consent/gdpr_man.h"
 #include "framework/kestro.h"
 #include "framework/kestro_splash.h"
 #include "framework/startup.h"
@@ -27,6 +29,7 @@ TEST(StartupWithGameAssets, SplashFillsThenTheGameSceneLoads) {
     platform::setDataDirectory(::testing::TempDir() + "startup_assets_test");
     platform::ServiceEventLog::close();
     app::registerAllComponents();
+    std::vector<std::string> lines;
     {
         platform::World world;
         ASSERT_TRUE(platform::loadAssets(world, {CLANWOOD_ASSET_DIR, "", {}}));
@@ -52,6 +55,15 @@ TEST(StartupWithGameAssets, SplashFillsThenTheGameSceneLoads) {
         EXPECT_NE(world.find("Ground"), nullptr);
         EXPECT_NE(world.find("KestroSDK"), nullptr); // the host lives on
         EXPECT_EQ(world.find("Splash Canvas"), nullptr);
+        // The info lines up to here; a second host in one process warns of its persisted keys.
+        lines = Console::capturedTexts(platform::LogLevel::Info);
+
+        // On a first start the consent module opens its flow once the game scene is in.
+        world.runFrame(1.0f / 60);
+        ASSERT_TRUE(GDPRMan::gdprCanvas);
+        EXPECT_TRUE(GDPRMan::gdprCanvas->root->activeSelf());
+        EXPECT_EQ(GDPRMan::gdprCanvas->currentPage, GDPRpage::Intro);
+        EXPECT_EQ(GDPRMan::Instance->object().path(), "KestroSDK/Consent");
     }
     std::vector<std::string> expected{
         "splash script test",
@@ -60,8 +72,9 @@ TEST(StartupWithGameAssets, SplashFillsThenTheGameSceneLoads) {
         "<color=#00ffff>Kestro Is Ready</color>",
         "setting isready to true",
     };
-    EXPECT_EQ(Console::capturedTexts(), expected);
+    EXPECT_EQ(lines, expected);
     Kestro::ResetProcessValues();
+    GDPRMan::ResetProcessValues();
     platform::Resources::setProvider(nullptr);
     platform::Settings::global().reset();
     Console::stopCapture();

@@ -1,9 +1,12 @@
 // Player troops: steering toward their goal, gathering one hit per swing,
-// building, and the fight and death.
+// building, the army answering the player's walks and building sites, and the
+// fight and death.
 #include "tests/game/troop_fixture.h"
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "game/buildings/baracking.h"
+#include "game/buildings/buildable.h"
 #include "game/player/animalbehaviour.h"
 
 using namespace platform;
@@ -177,6 +180,66 @@ TEST_F(TroopTest, BuildingDisplacesGatheringAndStopsCleanly) {
     troop->stopbuilding();
     EXPECT_EQ(troop->buildtarget, nullptr);
     EXPECT_FALSE(troop->anim->getBool("build"));
+}
+
+// The player's side of the army: a walk ends every troop's gathering, the stop
+// after it deals the points round the player out, entering an unfinished site
+// sends every troop to build and leaving it, or the wood running dry while
+// paying, calls them back.
+TEST_F(TroopTest, TheArmyAnswersThePlayersWalksAndBuildingSites) {
+    build();
+    ResourcePoint* near1 = placePoint({3, 0, 0});
+    ResourcePoint* near2 = placePoint({-3, 0, 0});
+    ResourcePoint* far = placePoint({30, 0, 0});
+    Object* barracksObject = world.createObject("Barracks");
+    barracksObject->setActive(false); // only its troop list is used here
+    Baracking::instance = barracksObject->addComponent<Baracking>();
+    std::vector<troopCtrl*> army;
+    for (Vec3 at : {Vec3(0, 0, 2), Vec3(1, 0, 2), Vec3(-1, 0, 2)}) {
+        army.push_back(placeTroop(at));
+        Baracking::instance->troops.push_back(army.back());
+    }
+    Object* siteObject = world.createObject("Site");
+    siteObject->transform().setPosition({0, 0, -40});
+    auto* site = siteObject->addComponent<Buildable>();
+    site->buildcost = 50;
+    site->drainrate = 10;
+    site->costindex = 9;
+    frames(1);
+    for (troopCtrl* t : army) t->startcollecting(far);
+
+    setWalking(true);
+    frames(2);
+    for (troopCtrl* t : army) {
+        EXPECT_EQ(t->resource, nullptr) << "a walk ends the gathering";
+        EXPECT_FALSE(t->anim->getBool("chop"));
+    }
+    setWalking(false);
+    frames(2);
+    ASSERT_TRUE(army[0]->resource && army[1]->resource && army[2]->resource);
+    EXPECT_EQ(army[0]->resource, army[2]->resource) << "dealt out in turn";
+    EXPECT_NE(army[0]->resource, army[1]->resource);
+    for (troopCtrl* t : army) EXPECT_TRUE(t->resource == near1 || t->resource == near2);
+
+    Collider& body = *player->object().getComponent<Collider>();
+    player->setwoodpool(1);
+    site->onTriggerEnter(body);
+    for (troopCtrl* t : army) {
+        EXPECT_EQ(t->buildtarget, siteObject);
+        EXPECT_EQ(t->resource, nullptr) << "building displaces gathering";
+        EXPECT_TRUE(t->anim->getBool("build"));
+    }
+    for (int i = 0; i < 10; ++i) site->onTriggerStay(body); // 0.2 wood a step: dry after five
+    EXPECT_FLOAT_EQ(player->woodpool(), 0);
+    for (troopCtrl* t : army) {
+        EXPECT_EQ(t->buildtarget, nullptr) << "no wood, no building";
+        EXPECT_FALSE(t->anim->getBool("build"));
+    }
+    site->onTriggerEnter(body);
+    EXPECT_EQ(army[1]->buildtarget, siteObject);
+    site->onTriggerExit(body);
+    for (troopCtrl* t : army) EXPECT_EQ(t->buildtarget, nullptr) << "leaving calls them back";
+    Baracking::instance = nullptr;
 }
 
 TEST_F(TroopTest, ADyingTroopFightsThenFallsAndKeepsFacingItsKiller) {
