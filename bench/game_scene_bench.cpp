@@ -30,7 +30,7 @@ constexpr float kCell = 34; // the shipped content fits in a 34 m square
 bool isContent(const std::string& name) {
     for (const char* prefix : {"RoundTree", "PineTree", "BerryBush", "Sheep"})
         if (name.rfind(prefix, 0) == 0) return true;
-    return name == "Shop" || name == "Sawmill" || name == "UpgradeCentre";
+    return name == "Shop" || name == "Sawmill" || name == "UpgradeCentre" || name == "Barracks";
 }
 
 // Grid cells nearest the middle first, the middle itself left out.

@@ -1,5 +1,6 @@
 #include "framework/startup.h"
 
+#include "framework/ads/ads_man.h"
 #include "framework/centralizer.h"
 #include "framework/consent/register_consent.h"
 #include "framework/kestro.h"
@@ -15,6 +16,8 @@ void registerFrameworkComponents() {
     ComponentRegistry::add<KestroSplash>("KestroSplash");
     ComponentRegistry::add<Centralizer>("Centralizer");
     registerConsentComponents();
+    ComponentRegistry::add<AdsMan>("AdsMan");
+    ComponentRegistry::add<AdsHelperCanvasController>("AdsHelperCanvasController");
 }
 
 void installStartup(platform::World& world) {

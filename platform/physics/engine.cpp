@@ -113,7 +113,7 @@ void Engine::setLayersCollide(int a, int b, bool collide) {
             removeObject(*s);
             addObject(*s);
         }
-    for (BodySlot* body : bodies_.items())
+    for (BodySlot* body : unparked_.items())
         if (body && body->inWorld) {
             removeBodyFromWorld(*body);
             addBodyToWorld(*body);

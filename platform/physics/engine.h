@@ -98,13 +98,14 @@ struct BodySlot {
     std::vector<ColliderSlot*> attached; // every collider moving with it (triggers too), in serial order
     std::vector<ColliderSlot*> children; // compound child index -> collider
     btTransform written = btTransform::getIdentity(); // pose last written to the transform
-    bool compoundDirty = true;
+    bool compoundDirty = false;                       // in the engine's list of compounds to rebuild
     // Shapes the body may still point at until its next rebuild.
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
     // In the dynamics world. A kinematic body with no solid collider is kept
     // out of it ("parked"): it meets nothing, so only its moves are applied.
     bool inWorld = false;
     bool parked = false;
+    bool placed = false;       // in the engine's list of parked bodies or of the others
     bool parkedMotion = false; // in the engine's list of parked bodies still moving
     bool simulated = false;    // in the engine's list of bodies the simulation moves
     int layer = 0;
@@ -183,11 +184,13 @@ private:
     void placeBody(BodySlot& b);
     void addBodyToWorld(BodySlot& b);
     void removeBodyFromWorld(BodySlot& b);
+    void markCompoundDirty(BodySlot& b);
 
     // The step.
     void sync();
     void syncBodyPose(BodySlot& b);
     void syncCollider(ColliderSlot& s);
+    void applySettings(float step);
     void applySettings(BodySlot& b, float step);
     void applyInputs(BodySlot& b, float step);
     void writeBack(BodySlot& b);
@@ -217,18 +220,22 @@ private:
     Vec3 gravity_{0, -9.81f, 0};
     std::array<LayerMask, kLayerCount> matrix_; // bit j of row i: layers i and j collide
 
-    // Registered colliders in serial order and bodies in registration order;
-    // removed ones leave holes until the next compaction.
+    // Registered colliders in serial order; removed ones leave holes until the next compaction.
     OrderedList<ColliderSlot> colliders_;
-    OrderedList<BodySlot> bodies_;
     std::uint64_t nextBodyOrder_ = 1;
     std::vector<std::unique_ptr<ColliderSlot>> colliderStore_;
     std::vector<std::unique_ptr<BodySlot>> bodyStore_;
+    // Registered bodies in registration order, split: parked ones (see
+    // BodySlot) are looked at each step only for a switch to dynamic, the
+    // others in full. Removed ones leave holes until the next compaction.
+    OrderedList<BodySlot> parked_;
+    OrderedList<BodySlot> unparked_;
     // Bodies the simulation moves (in the dynamics world and not kinematic).
     OrderedList<BodySlot> simulated_;
-    std::vector<BodySlot*> queuedInputs_; // bodies with inputs for the next step
-    std::vector<BodySlot*> parkedMoving_; // parked bodies whose velocity is not zero yet
-    std::vector<Contact> touching_;       // after the last step, sorted
+    std::vector<BodySlot*> dirtyCompounds_; // bodies whose compound waits for a rebuild
+    std::vector<BodySlot*> queuedInputs_;   // bodies with inputs for the next step
+    std::vector<BodySlot*> parkedMoving_;   // parked bodies whose velocity is not zero yet
+    std::vector<Contact> touching_;         // after the last step, sorted
 };
 
 } // namespace platform::physics_detail

@@ -80,7 +80,7 @@ void Engine::attach(ColliderSlot& s) {
         Vec3 rel = glm::inverse(bt.rotation()) * (t.transformPoint(c.center) - bt.position());
         s.local = btTransform(toBt(glm::inverse(bt.rotation()) * t.rotation()), toBt(rel));
         insertBySerial(b.solids, &s);
-        b.compoundDirty = true;
+        markCompoundDirty(b);
     } else {
         addObject(s);
     }
@@ -91,7 +91,7 @@ void Engine::detach(ColliderSlot& s) {
         std::erase(s.body->attached, &s);
         if (std::find(s.body->solids.begin(), s.body->solids.end(), &s) != s.body->solids.end()) {
             std::erase(s.body->solids, &s);
-            s.body->compoundDirty = true;
+            markCompoundDirty(*s.body);
             s.body->retiredShapes.push_back(std::move(s.btShape));
             s.childIndex = -1;
         }
@@ -136,7 +136,6 @@ void Engine::addBody(Rigidbody& rb) {
     rb.slot_ = b;
     b->order = nextBodyOrder_++;
     bodyStore_.push_back(std::move(owned));
-    bodies_.insert(b->order, b);
     b->compound = std::make_unique<btCompoundShape>(false);
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, b->compound.get(), btVector3(1, 1, 1));
     b->body = std::make_unique<btRigidBody>(info);
@@ -175,8 +174,9 @@ void Engine::removeBody(Rigidbody& rb) {
     }
     if (b->inputsQueued) std::erase(queuedInputs_, b);
     if (b->parkedMotion) std::erase(parkedMoving_, b);
+    if (b->compoundDirty) std::erase(dirtyCompounds_, b);
     if (b->simulated) simulated_.remove(b->order, b);
-    bodies_.remove(b->order, b);
+    if (b->placed) (b->parked ? parked_ : unparked_).remove(b->order, b);
     swapRemove(bodyStore_, *b);
 }
 
@@ -198,10 +198,24 @@ void Engine::removeBodyFromWorld(BodySlot& b) {
     b.inWorld = false;
 }
 
+void Engine::markCompoundDirty(BodySlot& b) {
+    if (b.compoundDirty) return;
+    b.compoundDirty = true;
+    dirtyCompounds_.push_back(&b);
+}
+
 void Engine::placeBody(BodySlot& b) {
     // A kinematic body with nothing solid meets nothing: the dynamics world
     // would only save its state and bound it every step.
-    b.parked = b.children.empty() && b.rb->isKinematic;
+    bool parked = b.children.empty() && b.rb->isKinematic;
+    if (!b.placed || parked != b.parked) {
+        if (b.placed) (b.parked ? parked_ : unparked_).remove(b.order, &b);
+        (parked ? parked_ : unparked_).insert(b.order, &b);
+        // A parked body's pose is not followed: catch up with its transform on the way out.
+        if (b.placed && b.parked) syncBodyPose(b);
+        b.placed = true;
+        b.parked = parked;
+    }
     b.layer = b.object->layer(); // a parked body's layer is not followed
     if (b.parked) {
         removeBodyFromWorld(b);

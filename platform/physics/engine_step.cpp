@@ -50,13 +50,24 @@ void Engine::syncBodyPose(BodySlot& b) {
 
 void Engine::sync() {
     colliders_.compact();
-    bodies_.compact();
-    for (BodySlot* b : bodies_.items())
+    parked_.compact();
+    unparked_.compact();
+    for (BodySlot* b : unparked_.items())
         if (b) syncBodyPose(*b);
+    // A parked body's pose matters only when it moves: when it has a move to
+    // apply, is still moving, or leaves the park (placeBody).
+    for (BodySlot* b : queuedInputs_)
+        if (b->parked) syncBodyPose(*b);
+    for (BodySlot* b : parkedMoving_)
+        if (b->parked) syncBodyPose(*b);
     for (ColliderSlot* s : colliders_.items())
         if (s) syncCollider(*s);
-    for (BodySlot* b : bodies_.items())
-        if (b && b->compoundDirty) rebuildCompound(*b);
+    if (dirtyCompounds_.empty()) return;
+    std::vector<BodySlot*> dirty = std::move(dirtyCompounds_);
+    dirtyCompounds_.clear();
+    std::sort(dirty.begin(), dirty.end(), [](BodySlot* x, BodySlot* y) { return x->order < y->order; });
+    for (BodySlot* b : dirty)
+        if (b->compoundDirty) rebuildCompound(*b);
 }
 
 void Engine::syncCollider(ColliderSlot& s) {
@@ -92,7 +103,7 @@ void Engine::syncCollider(ColliderSlot& s) {
             }
             s.vanished = vanished;
             s.local = local;
-            b.compoundDirty = true;
+            markCompoundDirty(b);
         }
         s.layer = layer;
         return;
@@ -117,11 +128,29 @@ void Engine::syncCollider(ColliderSlot& s) {
     }
 }
 
+void Engine::applySettings(float step) {
+    // A parked body meets nothing and is moved only by the game: its settings
+    // wait until it leaves the park (a rebuild or a switch to dynamic applies
+    // them all). The others' settings are applied in registration order.
+    parked_.compact();
+    unparked_.compact();
+    std::vector<BodySlot*> due;
+    for (BodySlot* b : parked_.items())
+        if (b && !b->rb->isKinematic) due.push_back(b);
+    if (!due.empty()) {
+        std::vector<BodySlot*> merged;
+        std::merge(unparked_.items().begin(), unparked_.items().end(), due.begin(), due.end(),
+                   std::back_inserter(merged), [](BodySlot* x, BodySlot* y) { return x->order < y->order; });
+        due = std::move(merged);
+    } else {
+        due = unparked_.items();
+    }
+    for (BodySlot* b : due)
+        if (b) applySettings(*b, step);
+}
+
 void Engine::applySettings(BodySlot& b, float step) {
     Rigidbody& rb = *b.rb;
-    // A parked body meets nothing and is moved only by the game: its settings
-    // wait until it leaves the park (a rebuild or a switch to dynamic applies them all).
-    if (b.parked && rb.isKinematic) return;
     BodySettings want;
     want.mass = rb.mass;
     want.drag = rb.drag;
@@ -225,8 +254,7 @@ void Engine::writeBack(BodySlot& b) {
 
 void Engine::step(float dt) {
     sync();
-    for (BodySlot* b : bodies_.items())
-        if (b) applySettings(*b, dt);
+    applySettings(dt);
     // Only bodies given forces, moves or velocities since the last step have inputs to apply.
     std::vector<BodySlot*> queued = std::move(queuedInputs_);
     queuedInputs_.clear();

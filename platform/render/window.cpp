@@ -14,6 +14,7 @@
 #include "platform/core/settings.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/render/ad_overlay.h"
 #include "platform/render/debug_overlay.h"
 #include "platform/render/gl.h"
 #include "platform/render/icon_names.h"
@@ -260,6 +261,7 @@ WindowRunResult runWindow(World& world, const WindowOptions& options) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
                 ImGui_ImplSDL2_ProcessEvent(&e);
+                if (adOverlayTakesEvent(e)) continue; // a full-screen ad is up: the game waits beneath it
                 handleEvent(e, router, overlay, scale, pixelW, pixelH, quit, paused);
             }
             if (paused && !offscreen) {
@@ -286,6 +288,7 @@ WindowRunResult runWindow(World& world, const WindowOptions& options) {
             if (Input::getKeyDown(Key::F1)) overlay.visible = !overlay.visible;
             if (Input::getKeyDown(Key::Escape)) quit = true; // progress is already saved
             overlay.draw(world, real);
+            drawAdOverlay(pixelW, pixelH, {scale.x, scale.y});
 
             ImGui::Render();
             glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);

@@ -68,7 +68,10 @@ std::array<Vec3, 4> Canvas::worldCorners(const UiRect& r) const {
 bool Canvas::screenToCanvasPlane(Vec2 screenPoint, Vec2& out) const {
     Camera* cam = Camera::main(object().world());
     if (!cam) return false;
-    Ray ray = cam->screenPointToRay(screenPoint);
+    return rayToCanvasPlane(cam->screenPointToRay(screenPoint), out);
+}
+
+bool Canvas::rayToCanvasPlane(const Ray& ray, Vec2& out) const {
     Transform& tr = transform();
     Vec3 o = tr.inverseTransformPoint(ray.origin);
     Vec3 d = tr.inverseTransformPoint(ray.origin + ray.direction) - o;

@@ -9,6 +9,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/ray.h"
 #include "platform/ui/rect_transform.h"
 
 namespace platform {
@@ -46,6 +47,8 @@ public:
     // World space: where a screen point lands on the canvas plane, through the
     // main camera. False when it misses the plane.
     bool screenToCanvasPlane(Vec2 screenPoint, Vec2& canvasPoint) const;
+    // World space: where a world ray meets the canvas plane, ahead of its origin.
+    bool rayToCanvasPlane(const Ray& ray, Vec2& canvasPoint) const;
 };
 
 } // namespace platform

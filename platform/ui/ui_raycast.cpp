@@ -28,12 +28,13 @@ void collect(Object& o, std::vector<Graphic*>& out) {
 }
 
 // The point in the canvas's units, or false when it misses the canvas plane.
-bool toCanvas(const Canvas& c, Vec2 screenPoint, Vec2& out) {
+// `ray` is the screen point through the main camera (null: there is none).
+bool toCanvas(const Canvas& c, Vec2 screenPoint, const Ray* ray, Vec2& out) {
     if (c.mode == CanvasMode::ScreenSpace) {
         out = c.screenToCanvas(screenPoint);
         return true;
     }
-    return c.screenToCanvasPlane(screenPoint, out);
+    return ray && c.rayToCanvasPlane(*ray, out);
 }
 
 UiRect rectOf(const Graphic& g) {
@@ -45,27 +46,38 @@ UiRect rectOf(const Graphic& g) {
 } // namespace
 
 std::vector<Canvas*> canvasesInDrawOrder(World& world) {
-    std::vector<Canvas*> worldSpace, screenSpace;
     auto* views = world.findSystem<ViewRegistry>();
     if (!views) return {};
-    for (Canvas* c : views->canvasesInSceneOrder())
-        if (isRootCanvas(c)) (c->mode == CanvasMode::WorldSpace ? worldSpace : screenSpace).push_back(c);
     // World-space canvases are part of the scene, under the screen overlay;
     // among them the farther from the main camera are below the nearer.
     Camera* cam = Camera::main(world);
     Vec3 eye = cam ? cam->transform().position() : Vec3(0, 0, 0);
-    auto distance2 = [&](Canvas* c) {
-        Vec3 d = c->transform().position() - eye;
-        return glm::dot(d, d);
+    struct Placed {
+        Canvas* canvas;
+        float distance2;
     };
-    std::stable_sort(worldSpace.begin(), worldSpace.end(), [&](Canvas* a, Canvas* b) {
-        if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
-        return cam && distance2(a) > distance2(b);
+    std::vector<Placed> worldSpace;
+    std::vector<Canvas*> screenSpace;
+    for (Canvas* c : views->canvasesInSceneOrder()) {
+        if (!isRootCanvas(c)) continue;
+        if (c->mode != CanvasMode::WorldSpace) {
+            screenSpace.push_back(c);
+            continue;
+        }
+        Vec3 d = c->transform().position() - eye;
+        worldSpace.push_back({c, glm::dot(d, d)});
+    }
+    std::stable_sort(worldSpace.begin(), worldSpace.end(), [&](const Placed& a, const Placed& b) {
+        if (a.canvas->sortOrder != b.canvas->sortOrder) return a.canvas->sortOrder < b.canvas->sortOrder;
+        return cam && a.distance2 > b.distance2;
     });
     std::stable_sort(screenSpace.begin(), screenSpace.end(),
                      [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
-    worldSpace.insert(worldSpace.end(), screenSpace.begin(), screenSpace.end());
-    return worldSpace;
+    std::vector<Canvas*> out;
+    out.reserve(worldSpace.size() + screenSpace.size());
+    for (const Placed& p : worldSpace) out.push_back(p.canvas);
+    out.insert(out.end(), screenSpace.begin(), screenSpace.end());
+    return out;
 }
 
 std::vector<Graphic*> graphicsInDrawOrder(Canvas& canvas) {
@@ -76,9 +88,11 @@ std::vector<Graphic*> graphicsInDrawOrder(Canvas& canvas) {
 
 std::vector<Graphic*> raycastUi(World& world, Vec2 screenPoint) {
     std::vector<Graphic*> hits;
+    Camera* cam = Camera::main(world);
+    Ray ray = cam ? cam->screenPointToRay(screenPoint) : Ray{};
     for (Canvas* c : canvasesInDrawOrder(world)) {
         Vec2 p;
-        if (!toCanvas(*c, screenPoint, p)) continue;
+        if (!toCanvas(*c, screenPoint, cam ? &ray : nullptr, p)) continue;
         for (Graphic* g : graphicsInDrawOrder(*c))
             if (g->raycastTarget && rectOf(*g).contains(p)) hits.push_back(g);
     }

@@ -10,12 +10,12 @@ namespace platform {
 
 namespace {
 
-// Root index, then sibling indices down to the object: compared in order, scene order.
-std::vector<int> scenePath(const Object& o) {
-    std::vector<int> path;
-    for (const Transform* t = &o.transform(); t; t = t->parent()) path.push_back(t->siblingIndex());
-    std::reverse(path.begin(), path.end());
-    return path;
+// Root index, then sibling indices down to the object, appended to `out`:
+// compared in order, scene order.
+void appendScenePath(const Object& o, std::vector<int>& out) {
+    std::size_t begin = out.size();
+    for (const Transform* t = &o.transform(); t; t = t->parent()) out.push_back(t->siblingIndex());
+    std::reverse(out.begin() + std::ptrdiff_t(begin), out.end());
 }
 
 template <class T> void addOnce(std::vector<Ref<T>>& list, T& item) {
@@ -28,14 +28,27 @@ template <class T> void removeWithDead(std::vector<Ref<T>>& list, const T& item)
 
 // Live, enabled entries, not marked for destroy, in scene order.
 template <class T> std::vector<T*> inSceneOrder(const std::vector<Ref<T>>& list) {
-    std::vector<std::pair<std::vector<int>, T*>> keyed;
+    struct Keyed {
+        std::size_t begin, end; // its scene path in `paths`
+        T* item;
+    };
+    std::vector<int> paths;
+    std::vector<Keyed> keyed;
     for (const Ref<T>& r : list)
-        if (T* t = r.get(); t && t->isActiveAndEnabled() && !t->isMarkedForDestroy())
-            keyed.emplace_back(scenePath(t->object()), t);
-    std::vector<T*> out;
+        if (T* t = r.get(); t && t->isActiveAndEnabled() && !t->isMarkedForDestroy()) {
+            std::size_t begin = paths.size();
+            appendScenePath(t->object(), paths);
+            keyed.push_back({begin, paths.size(), t});
+        }
     if (keyed.size() > 1)
-        std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [path, t] : keyed) out.push_back(t);
+        std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+            return std::lexicographical_compare(
+                paths.begin() + std::ptrdiff_t(a.begin), paths.begin() + std::ptrdiff_t(a.end),
+                paths.begin() + std::ptrdiff_t(b.begin), paths.begin() + std::ptrdiff_t(b.end));
+        });
+    std::vector<T*> out;
+    out.reserve(keyed.size());
+    for (const Keyed& k : keyed) out.push_back(k.item);
     return out;
 }
 

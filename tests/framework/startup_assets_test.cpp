@@ -1,6 +1,7 @@
 #include "app/setup.h"
 #include <gtest/gtest.h>
 
+#include "framework/ads/ads_man.h"
 #include "framework/consent/gdpr_flow_controller.h"
 #include "framework/consent/gdpr_man.h"
 #include "framework/kestro.h"
@@ -68,12 +69,14 @@ TEST(StartupWithGameAssets, SplashFillsThenTheGameSceneLoads) {
     std::vector<std::string> expected{
         "splash script test",
         "<color=#00ffff>Ad mediation service initialized</color>",
+        "<color=#9a8ffd>Ads module initializing</color>",
         "<color=#00ffff>Kestro Created</color>",
         "<color=#00ffff>Kestro Is Ready</color>",
         "setting isready to true",
     };
     EXPECT_EQ(lines, expected);
     Kestro::ResetProcessValues();
+    AdsMan::ResetProcessValues();
     GDPRMan::ResetProcessValues();
     platform::Resources::setProvider(nullptr);
     platform::Settings::global().reset();

@@ -390,19 +390,37 @@ TEST_F(BarracksTest, GraduallygivetroopsMakesOneTroopATenthOfASecondApart) {
     EXPECT_EQ(stored(), 3);
 }
 
-TEST_F(BarracksTest, ATroopTemplateWithoutABodyIsRefusedAtLoad) {
-    store().setInt("NUM_TROOPS", 2);
-    setFood(500);
-    loadBarracks(0, [](Baracking& b) { b.trooptemplate = {"bodiless"}; });
-    EXPECT_EQ(Console::capturedTexts(LogLevel::Error),
-              (std::vector<std::string>{"Barracks: trooptemplate \"bodiless\" is refused: its object "
-                                        "\"Bodiless\" has no Rigidbody beside its troopCtrl"}));
-    EXPECT_TRUE(barracks->troops.empty());
-    EXPECT_EQ(world->find("Bodiless"), nullptr) << "the probe leaves nothing behind";
-    enterPanel();
-    barracks->buyonetroop();
-    EXPECT_FLOAT_EQ(food(), 500) << "no troop, no payment";
-    EXPECT_EQ(stored(), 2);
+TEST_F(BarracksTest, ATroopTemplateWithoutABodyOrAnimatorIsRefusedAtLoad) {
+    Resources::registerBuilder("animatorless", [](World& w, Transform* parent) {
+        Object* o = w.createObject("Animatorless", parent);
+        o->addComponent<Rigidbody>();
+        o->addComponent<troopCtrl>();
+        return o;
+    });
+    struct Case {
+        const char* name;
+        const char* object;
+        const char* line;
+    } cases[] = {
+        {"bodiless", "Bodiless",
+         "Barracks: trooptemplate \"bodiless\" is refused: its object \"Bodiless\" has no Rigidbody beside "
+         "its troopCtrl"},
+        {"animatorless", "Animatorless",
+         "Barracks: trooptemplate \"animatorless\" is refused: its object \"Animatorless\" has no Animator"},
+    };
+    for (const Case& c : cases) {
+        store().setInt("NUM_TROOPS", 2);
+        setFood(500);
+        Console::clearCaptured();
+        loadBarracks(0, [&](Baracking& b) { b.trooptemplate = {c.name}; });
+        EXPECT_EQ(Console::capturedTexts(LogLevel::Error), (std::vector<std::string>{c.line}));
+        EXPECT_TRUE(barracks->troops.empty()) << c.name;
+        EXPECT_EQ(world->find(c.object), nullptr) << "the probe leaves nothing behind";
+        enterPanel();
+        barracks->buyonetroop();
+        EXPECT_FLOAT_EQ(food(), 500) << "no troop, no payment";
+        EXPECT_EQ(stored(), 2);
+    }
 }
 
 } // namespace

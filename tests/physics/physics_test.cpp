@@ -303,6 +303,42 @@ TEST_F(PhysicsTest, BodyComesToRestOnGroundWithOneEnterAndMoveRotationTurnsFroze
     EXPECT_NEAR(angleBetween(crate->transform().rotation(), angleAxis(90, vec3::up)), 0, 0.1f);
 }
 
+// A kinematic body with nothing solid meets nothing; its moves, velocity and
+// teleports still hold, also once a solid collider or a switch to dynamic
+// brings it back into contact.
+TEST_F(PhysicsTest, AKinematicBodyWithNothingSolidKeepsItsMovesAndTeleports) {
+    Object* part = make("part", {0, 0, 0});
+    Rigidbody* rb = body(part, true);
+    step();
+    rb->movePosition({0.1f, 0, 0});
+    step();
+    EXPECT_NEAR(rb->velocity().x, 0.1f / kStep, 1e-3f);
+    EXPECT_NEAR(part->transform().position().x, 0.1f, 1e-5f);
+    step();
+    EXPECT_NEAR(rb->velocity().x, 0, 1e-5f);
+
+    // Teleported, then given a solid collider: it is met where it stands.
+    box(make("zone", {5, 0, 0}), {2, 2, 2}, true);
+    part->transform().setPosition({5, 0, 0});
+    step();
+    box(part);
+    step();
+    EXPECT_EQ(count("zone trigger-enter part"), 1);
+
+    // Teleported, then switched to dynamic: it falls from where it stands.
+    Object* piece = make("piece", {20, 0, 0});
+    Rigidbody* falling = body(piece, true);
+    step();
+    piece->transform().setPosition({20, 10, 0});
+    step();
+    falling->isKinematic = false;
+    falling->useGravity = true;
+    step(10);
+    EXPECT_NEAR(piece->transform().position().x, 20, 1e-4f);
+    EXPECT_GT(piece->transform().position().y, 8);
+    EXPECT_LT(piece->transform().position().y, 10);
+}
+
 TEST_F(PhysicsTest, OverlapSphere) {
     Object* pair = make("pair", {0, 0, 0});
     box(pair);
