@@ -1,5 +1,6 @@
 #include "framework/startup.h"
 
+#include "framework/abtest/register_abtest.h"
 #include "framework/ads/ads_man.h"
 #include "framework/centralizer.h"
 #include "framework/consent/register_consent.h"
@@ -18,6 +19,7 @@ void registerFrameworkComponents() {
     registerConsentComponents();
     ComponentRegistry::add<AdsMan>("AdsMan");
     ComponentRegistry::add<AdsHelperCanvasController>("AdsHelperCanvasController");
+    registerABTestComponents();
 }
 
 void installStartup(platform::World& world) {

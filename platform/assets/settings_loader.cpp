@@ -114,6 +114,7 @@ constexpr KnownSetting kKnownSettings[] = {
     {"services.adMediation.sdkKey", Kind::String},
     {"services.adMediation.initDelaySeconds", Kind::Number},
     {"services.adMediation.consentDialogState", Kind::String},
+    {"services.adMediation.remoteVariables", Kind::Table},
     {"render", Kind::Table},
     {"render.font", Kind::String},
     {"render.ambient", Kind::Number},
