@@ -5,10 +5,12 @@
 #include "framework/startup.h"
 #include "game/buildings/register.h"
 #include "game/player/register.h"
+#include "game/progression/register.h"
 #include "platform/animation/register_animation.h"
 #include "platform/input/register_input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/shape.h"
+#include "platform/services/register_services.h"
 #include "platform/ui/register_ui.h"
 
 namespace app {
@@ -19,9 +21,11 @@ void registerAllComponents() {
     platform::registerUiComponents();
     platform::registerInputComponents();
     platform::registerShapeComponents();
+    platform::registerServiceComponents();
     KestroSDK::registerFrameworkComponents();
     game::registerPlayerComponents();
     game::registerBuildingComponents();
+    game::registerProgressionComponents();
 }
 
 std::string defaultAssetDirectory() {

@@ -6,6 +6,7 @@
 #include "framework/consent/register_consent.h"
 #include "framework/kestro.h"
 #include "framework/kestro_splash.h"
+#include "framework/services/register_services.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/world.h"
 
@@ -20,6 +21,7 @@ void registerFrameworkComponents() {
     ComponentRegistry::add<AdsMan>("AdsMan");
     ComponentRegistry::add<AdsHelperCanvasController>("AdsHelperCanvasController");
     registerABTestComponents();
+    registerServiceModuleComponents();
 }
 
 void installStartup(platform::World& world) {
