@@ -164,7 +164,8 @@ int run(const Options& options) {
     }
     int exitCode = kExitOk;
     if (bot) {
-        if (!bot->won()) {
+        // Headless, a run without a win is a failure; in the window the player closed it.
+        if (!bot->won() && !windowed) {
             Console::error(bot->stuckLine(world));
             exitCode = 1;
         }
