@@ -7,6 +7,7 @@
 namespace game {
 
 class Buildable;
+class EnemyManager;
 
 class TutorialController : public platform::Behaviour {
 public:
@@ -15,6 +16,8 @@ public:
 
     // A building has been completed. The tutorial work fills this.
     void buildingunlock(Buildable* /*bld*/) {}
+    // A clan has been beaten in battle (not when it is found beaten at start-up).
+    virtual void enemyunlock(EnemyManager* /*enm*/) {}
 };
 
 } // namespace game
