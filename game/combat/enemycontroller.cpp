@@ -113,7 +113,8 @@ void EnemyController::fixedUpdate() {
 
 void EnemyController::onCollisionEnter(const Collision& collision) {
     if (!collision.collider) return;
-    if (troopCtrl* troop = troopon(*collision.collider)) deathmanagement(troop, enemyparent ? enemyparent->combatime : 1);
+    if (troopCtrl* troop = troopon(*collision.collider))
+        deathmanagement(troop, enemyparent ? enemyparent->combatime : 1);
 }
 
 void EnemyController::deathmanagement(troopCtrl* troop, float time) {

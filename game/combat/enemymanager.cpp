@@ -163,8 +163,9 @@ void EnemyManager::defeat() {
     player->lost();
     if (CombatPanelCTRL* panel = CombatPanelCTRL::instance.get())
         panel->generatefunctionality("YOU LOSE",
-                                     "YOU LOST " + std::to_string(truncateToInt(woodeductable)) + " wood and " +
-                                         std::to_string(truncateToInt(goldeductable)) + " gold",
+                                     "YOU LOST " + std::to_string(truncateToInt(woodeductable)) +
+                                         " wood and " + std::to_string(truncateToInt(goldeductable)) +
+                                         " gold",
                                      "OK", whileAlive(*this, [this] { playerlose(); }));
 }
 

@@ -22,9 +22,9 @@ class piecemanager;
 class EnemyTower : public platform::Behaviour {
 public:
     // Scene values, in declaration order.
-    platform::Ref<EnemyManager> enemyparent; // set by the clan at its creation
-    int fullhealth = 0;                      // full health and the default of the stored health
-    platform::Ref<platform::Label> num;      // shows the health
+    platform::Ref<EnemyManager> enemyparent;         // set by the clan at its creation
+    int fullhealth = 0;                              // full health and the default of the stored health
+    platform::Ref<platform::Label> num;              // shows the health
     std::vector<platform::Ref<piecemanager>> pieces; // broken off in this order
 
     void visitFields(platform::FieldVisitor& v) override;

@@ -47,7 +47,8 @@ void registerCombatComponents() {
     static bool checksAdded = false;
     if (!checksAdded) {
         checksAdded = true;
-        platform::SceneChecks::addFor<EnemyManager>("every clan has its own enemylandindex", checkclanindices);
+        platform::SceneChecks::addFor<EnemyManager>("every clan has its own enemylandindex",
+                                                    checkclanindices);
         platform::SceneChecks::addFor<EnemyManager>("every clan starts with the units placed below it",
                                                     checkclanunits);
     }

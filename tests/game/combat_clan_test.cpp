@@ -41,7 +41,9 @@ protected:
 
 TEST_F(ClanTest, AStoredCountOfTwoWithFiveUnitsDestroysTheLastThreeAtStart) {
     store().setInt("NUM_TROOPS_ENEMY_1", 2);
-    buildBattle([&] { clan = placeClan("Clan", 1, {0, 0, 30}, {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {6, 0, 0}, {8, 0, 0}}); });
+    buildBattle([&] {
+        clan = placeClan("Clan", 1, {0, 0, 30}, {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {6, 0, 0}, {8, 0, 0}});
+    });
     std::vector<Ref<EnemyController>> placed = clan->enemytroops;
     frames(1);
     ASSERT_EQ(clan->enemytroops.size(), 2u);
@@ -195,8 +197,9 @@ TEST_F(ClanTest, AFightWithNoBarracksEndsWithOneWarningLine) {
     troopCtrl* loose = placeTroop({0, 0, 0});
     Console::clearCaptured();
     touch(*unit(clan), *loose);
-    EXPECT_EQ(Console::capturedTexts(LogLevel::Warning),
-              (std::vector<std::string>{"Clan: a troop fell in battle but there is no barracks to count it"}));
+    EXPECT_EQ(
+        Console::capturedTexts(LogLevel::Warning),
+        (std::vector<std::string>{"Clan: a troop fell in battle but there is no barracks to count it"}));
     EXPECT_FALSE(panelShown());
     EXPECT_EQ(store().getInt("NUM_TROOPS_ENEMY_1"), 1);
     frames(200);
@@ -212,11 +215,12 @@ TEST_F(ClanTest, SceneChecksNameSharedIndicesAndUnitCountsThatDifferFromThePlace
     });
     Console::clearCaptured();
     EXPECT_EQ(SceneChecks::run(world.roots()), 2);
-    EXPECT_EQ(Console::capturedTexts(LogLevel::Warning),
-              (std::vector<std::string>{
-                  "scene check every clan has its own enemylandindex: enemylandindex 1 is shared: Tutorial, Hill",
-                  "scene check every clan starts with the units placed below it: "
-                  "thisnumbershouldbequaltoinitialenemycount is 4 but 1 units are placed below the clan: Lake"}));
+    EXPECT_EQ(
+        Console::capturedTexts(LogLevel::Warning),
+        (std::vector<std::string>{
+            "scene check every clan has its own enemylandindex: enemylandindex 1 is shared: Tutorial, Hill",
+            "scene check every clan starts with the units placed below it: "
+            "thisnumbershouldbequaltoinitialenemycount is 4 but 1 units are placed below the clan: Lake"}));
 }
 
 } // namespace

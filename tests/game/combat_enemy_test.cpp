@@ -31,7 +31,7 @@ TEST_F(EnemyTest, ATroopIsListedOnceInOrderOfEntryAndLeavingRemovesIt) {
     };
     u.onTriggerEnter(bodyOf(*troops[1]));
     u.onTriggerEnter(bodyOf(*troops[0]));
-    u.onTriggerEnter(bodyOf(*troops[1])); // again, without leaving
+    u.onTriggerEnter(bodyOf(*troops[1]));                         // again, without leaving
     u.onTriggerEnter(*player->object().getComponent<Collider>()); // the player: not a troop
     EXPECT_EQ(listed(), (std::vector<troopCtrl*>{troops[1], troops[0]}));
     u.onTriggerExit(bodyOf(*troops[1]));
