@@ -20,6 +20,7 @@
 #include "platform/core/world.h"
 #include "platform/input/input_run.h"
 #include "platform/input/input_system.h"
+#include "platform/services/cloud_sdk.h"
 #if CLANWOOD_HAS_WINDOW
 #include "platform/render/debug_overlay.h"
 #include "platform/render/window.h"
@@ -121,6 +122,8 @@ int run(const Options& options) {
     platform::applyTimeSettings(world.clock());
     if (!loadAnimators(assetDir + "/animators")) return kExitBadAssets;
     platform::applyReplaySettings(input);
+    // The phone starts its cloud SDK with the application, before the framework.
+    world.addApplicationLoadHook([] { platform::CloudSdkService::startWithApplication(); });
     KestroSDK::installStartup(world);
     bool loaded = options.scene.empty() ? world.loadFirstScene(0)
                                         : platform::loadFirstSceneFromFile(world, options.scene);

@@ -9,6 +9,7 @@
 #include "platform/input/register_input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/shape.h"
+#include "platform/services/register_services.h"
 #include "platform/ui/register_ui.h"
 
 namespace app {
@@ -19,6 +20,7 @@ void registerAllComponents() {
     platform::registerUiComponents();
     platform::registerInputComponents();
     platform::registerShapeComponents();
+    platform::registerServiceComponents();
     KestroSDK::registerFrameworkComponents();
     game::registerPlayerComponents();
     game::registerBuildingComponents();

@@ -2,12 +2,16 @@
 // and with nine more copies of its trees, food sources and sites placed out
 // of view (10x): the frame should cost what is on screen, not what is in the
 // world. Runs in a visible window (under Xvfb here) with vsync off and a
-// fixed game step, and prints the mean frame time and the world pass's draw
-// calls, shapes drawn and shapes culled per frame.
-//   bench_render_frame [frames]      (scripts/frame-time.sh runs it under Xvfb)
+// fixed game step, and prints the mean frame time (the best of a few runs,
+// since other programs on the machine slow some runs down), the processor
+// time a frame took over all threads (a software GL draws on several), and
+// the world pass's draw calls, shapes drawn and shapes culled per frame.
+//   bench_render_frame [frames] [runs]  (scripts/frame-time.sh runs it under Xvfb)
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "platform/core/console.h"
@@ -33,7 +37,7 @@ std::string templateOf(const std::string& name) {
 }
 
 struct Figures {
-    double frameMs = 0;
+    double frameMs = 0, cpuMs = 0;
     int drawCalls = 0, shapesDrawn = 0, shapesCulled = 0;
     std::size_t objects = 0;
 };
@@ -57,10 +61,19 @@ bool measure(int copies, long frames, Figures& out) {
     WindowOptions options;
     options.frames = frames;
     options.fixedFrameTime = 1.0f / 60;
+    timespec cpuStart{}, cpuEnd{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuStart);
     WindowRunResult result = runWindow(world, options);
-    if (!result.ok) return false;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuEnd);
+    if (!result.ok || result.frames <= 0) return false;
+    double cpuSeconds =
+        double(cpuEnd.tv_sec - cpuStart.tv_sec) + 1e-9 * double(cpuEnd.tv_nsec - cpuStart.tv_nsec);
     const Renderer& r = world.system<Renderer>();
-    out = {result.meanFrameSeconds * 1000, r.drawCalls(), r.shapesDrawn(), r.shapesCulled(),
+    out = {result.meanFrameSeconds * 1000,
+           cpuSeconds * 1000 / double(result.frames),
+           r.drawCalls(),
+           r.shapesDrawn(),
+           r.shapesCulled(),
            world.objectCount()};
     return true;
 }
@@ -75,16 +88,22 @@ int main(int argc, char** argv) {
         return 1;
     }
     Console::setEchoToStderr(false);
-    std::printf("%-8s %8s %10s %8s %10s %12s %12s\n", "content", "objects", "frame ms", "fps", "draw calls",
-                "shapes drawn", "shapes culled");
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    std::printf("%-8s %8s %10s %8s %8s %10s %12s %13s\n", "content", "objects", "frame ms", "fps", "cpu ms",
+                "draw calls", "shapes drawn", "shapes culled");
     for (int copies : {1, 10}) {
-        Figures f;
-        if (!measure(copies, frames, f)) {
-            std::fprintf(stderr, "bench_render_frame: the %dx run failed\n", copies);
-            return 1;
+        Figures best;
+        for (int run = 0; run < runs; ++run) {
+            Figures f;
+            if (!measure(copies, frames, f)) {
+                std::fprintf(stderr, "bench_render_frame: the %dx run failed\n", copies);
+                return 1;
+            }
+            if (run == 0 || f.frameMs < best.frameMs) best = f;
         }
-        std::printf("%-8s %8zu %10.2f %8.1f %10d %12d %12d\n", (std::to_string(copies) + "x").c_str(),
-                    f.objects, f.frameMs, 1000 / f.frameMs, f.drawCalls, f.shapesDrawn, f.shapesCulled);
+        std::printf("%-8s %8zu %10.2f %8.1f %8.2f %10d %12d %13d\n", (std::to_string(copies) + "x").c_str(),
+                    best.objects, best.frameMs, 1000 / best.frameMs, best.cpuMs, best.drawCalls,
+                    best.shapesDrawn, best.shapesCulled);
     }
     return 0;
 }

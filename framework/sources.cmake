@@ -1,4 +1,11 @@
 add_library(kestro_framework
+  ${CMAKE_CURRENT_LIST_DIR}/ads/ad_subscriptions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ads/ads_helper_canvas_controller.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ads/ads_man.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ads/banner_ad.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ads/interstitial_ad.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ads/load_retry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ads/rewarded_ad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/centralizer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/clean_string.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hard_data.cpp

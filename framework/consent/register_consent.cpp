@@ -2,7 +2,6 @@
 
 #include "framework/consent/gdpr_flow_controller.h"
 #include "framework/consent/gdpr_man.h"
-#include "framework/consent/link_list_layout.h"
 #include "framework/consent/quick_link_button.h"
 #include "platform/core/component_registry.h"
 
@@ -13,7 +12,6 @@ void registerConsentComponents() {
     ComponentRegistry::add<GDPRMan>("GDPRMan");
     ComponentRegistry::add<GDPRFlowController>("GDPRFlowController");
     ComponentRegistry::add<QuickLinkButton>("QuickLinkButton");
-    ComponentRegistry::add<LinkListLayout>("LinkListLayout");
 }
 
 } // namespace KestroSDK

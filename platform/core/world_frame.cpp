@@ -38,12 +38,13 @@ void World::runFrame(float realDelta) {
     WorldAccess::beginFrame(clock_, realDelta);
     lifecycle_->runPendingStarts();
     for (int steps = 0; WorldAccess::takeOwedFixedStep(clock_, steps); ++steps) runFixedStep();
-    for (auto& e : systems_) e.system->pollInput();
+    // By index: a hook may make a new system (a service started from an event), which joins the list.
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->pollInput();
     updateAll(*lifecycle_, [](Component& c) { c.update(); });
     routines_.runFramePass();
-    for (auto& e : systems_) e.system->animate(clock_.deltaTime());
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->animate(clock_.deltaTime());
     updateAll(*lifecycle_, [](Component& c) { c.lateUpdate(); });
-    for (auto& e : systems_) e.system->render();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->render();
     endOfFrame();
 }
 

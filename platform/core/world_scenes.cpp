@@ -46,7 +46,7 @@ bool World::loadFirstScene(const SceneSource& source, std::string name) {
         WorldAccess::setActiveName(scenes_, std::move(name));
         for (auto& hook : appLoadHooks_) hook();
     }
-    for (auto& e : systems_) e.system->sceneLoaded();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->sceneLoaded();
     return true;
 }
 
@@ -61,7 +61,7 @@ void World::applySceneLoad(int index) {
                            " could not be loaded; the current scene stays");
             return;
         }
-        for (auto& e : systems_) e.system->sceneUnloading();
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->sceneUnloading();
         // Old roots are those not made by this load and not kept across loads.
         std::vector<Object*> made = lifecycle_->createdSince(mark);
         std::unordered_set<const Object*> fresh(made.begin(), made.end());
@@ -74,7 +74,7 @@ void World::applySceneLoad(int index) {
         WorldAccess::setActiveIndex(scenes_, index);
         WorldAccess::setActiveName(scenes_, entry.name);
     } // the scope closes: the new scene's objects run their creation handlers
-    for (auto& e : systems_) e.system->sceneLoaded();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->sceneLoaded();
 }
 
 void SceneManager::loadScene(int buildIndex) {

@@ -200,8 +200,13 @@ InputScriptResult parseInputScript(std::string_view text, std::string source) {
                     if (!j["click"].is_string() || j["click"].get<std::string>().empty())
                         throw LineError("\"click\" must be an object path");
                     line.clickPath = j["click"].get<std::string>();
+                } else if (j.contains("debug")) {
+                    onlyKeys(j, {"frame", "time", "debug"});
+                    if (!j["debug"].is_string() || j["debug"].get<std::string>().empty())
+                        throw LineError("\"debug\" must be a debug command's name");
+                    line.debugCommand = j["debug"].get<std::string>();
                 } else
-                    throw LineError("needs one of \"pointer\", \"drag\", \"key\" or \"click\"");
+                    throw LineError("needs one of \"pointer\", \"drag\", \"key\", \"click\" or \"debug\"");
                 events += line.events.size();
                 if (events > kMaxScriptEvents)
                     throw LineError("the script asks for more than " + std::to_string(kMaxScriptEvents) +

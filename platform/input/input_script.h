@@ -29,6 +29,7 @@ struct InputScriptLine {
     std::optional<double> time;
     std::vector<ScriptedEvent> events; // pointer and key events
     std::string clickPath;             // a click on a control by object path
+    std::string debugCommand;          // a debug overlay command run by name
 };
 
 struct InputScript {

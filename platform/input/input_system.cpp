@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/console.h"
+#include "platform/core/debug_commands.h"
 #include "platform/core/world.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/selectable.h"
@@ -46,10 +47,12 @@ void InputSystem::scheduleScriptLines() {
     auto fire = [&](std::size_t index) {
         const InputScriptLine& line = script_.lines[index];
         for (const ScriptedEvent& e : line.events) pending_.insert({frame_ + e.frameOffset, {index, e}});
+        std::string where = script_.source + " line " + std::to_string(line.line);
+        if (!line.debugCommand.empty() && !DebugCommands::run(line.debugCommand))
+            Console::error(where + ": no debug command \"" + line.debugCommand + "\"");
         if (line.clickPath.empty()) return;
         // A click on a control by path: a press and release at its centre,
         // through the same path as a player's click.
-        std::string where = script_.source + " line " + std::to_string(line.line);
         Object* target = world_.find(line.clickPath);
         Selectable* control = target ? target->getComponent<Selectable>() : nullptr;
         Vec2 point;

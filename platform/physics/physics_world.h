@@ -54,13 +54,16 @@ public:
     // A ray against one collider only.
     bool raycast(const Collider& collider, const Ray& ray, float maxDistance, RaycastHit& hit);
 
-    // Called by the components themselves.
+private:
+    // Colliders and bodies enter and leave physics themselves, as they are
+    // enabled, disabled and destroyed.
+    friend class Collider;
+    friend class Rigidbody;
     void addCollider(Collider& c);
     void removeCollider(Collider& c);
     void addBody(Rigidbody& b);
     void removeBody(Rigidbody& b);
 
-private:
     std::unique_ptr<physics_detail::Engine> engine_;
 };
 

@@ -5,6 +5,7 @@
 #include <imgui.h>
 
 #include "platform/core/component_registry.h"
+#include "platform/core/debug_commands.h"
 #include "platform/core/fields.h"
 #include "platform/core/world.h"
 
@@ -163,6 +164,7 @@ void DebugOverlay::draw(World& world, float frameSeconds) {
             drawInspector();
             ImGui::EndChild();
         }
+        if (ImGui::CollapsingHeader("Commands", ImGuiTreeNodeFlags_DefaultOpen)) drawCommands();
         if (ImGui::CollapsingHeader("Console", ImGuiTreeNodeFlags_DefaultOpen)) drawConsole();
     }
     ImGui::End();
@@ -204,6 +206,13 @@ void DebugOverlay::drawInspector() {
         }
         ImGui::PopID();
     }
+}
+
+void DebugOverlay::drawCommands() {
+    std::vector<std::string> names = DebugCommands::names();
+    if (names.empty()) ImGui::TextDisabled("no commands");
+    for (const std::string& name : names)
+        if (ImGui::Button(name.c_str())) DebugCommands::run(name);
 }
 
 void DebugOverlay::drawConsole() {

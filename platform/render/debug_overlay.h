@@ -1,7 +1,8 @@
 #pragma once
 // The F1 debug overlay (Dear ImGui): frame time, the object tree, the
 // selected object's components and their fields (through field reflection),
-// and the console with colour tags shown in their colours.
+// the modules' debug commands as buttons, and the console with colour tags
+// shown in their colours.
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ public:
 private:
     void drawTree(Object& object);
     void drawInspector();
+    void drawCommands();
     void drawConsole();
 
     Ref<Object> selected_;

@@ -17,6 +17,7 @@
 #include "platform/render/gpu_mesh.h"
 #include "platform/render/lighting.h"
 #include "platform/render/shaders.h"
+#include "platform/render/view_cover.h"
 
 namespace platform {
 
@@ -174,12 +175,28 @@ void Renderer::drawWorld() {
         ++runs.back().count;
     };
     for (const Opaque& o : opaque) add(o.kind, o.shape->model, o.shape->color);
-    if (look.ground)
-        add(int(ShapeKind::Plane),
-            glm::translate(Mat4(1),
-                           Vec3(view_.position.x, look.groundHeight - kGroundBelow, view_.position.z)) *
-                glm::scale(Mat4(1), Vec3(look.groundSize, 1, look.groundSize)),
-            kGroundColor);
+    // A floor of the scene that fills the view hides the renderer's ground and
+    // the sky; the ground, when it fills the view, hides the sky.
+    const Mat4 inverseViewProjection = glm::inverse(viewProjection);
+    auto fillsView = [&](const Mat4& model, bool isPlane) {
+        float top = (model * Vec4(0, isPlane ? 0.0f : 0.5f, 0, 1)).y;
+        auto corners = viewCornersOnPlane(inverseViewProjection, top);
+        return corners && topFaceCovers(model, isPlane, *corners);
+    };
+    bool skyHidden = false;
+    for (const Opaque& o : opaque)
+        if (o.floor && (o.kind == int(ShapeKind::Box) || o.kind == int(ShapeKind::Plane)) &&
+            fillsView(o.shape->model, o.kind == int(ShapeKind::Plane))) {
+            skyHidden = true;
+            break;
+        }
+    if (look.ground && !skyHidden) {
+        const Mat4 ground = glm::translate(Mat4(1), Vec3(view_.position.x, look.groundHeight - kGroundBelow,
+                                                         view_.position.z)) *
+                            glm::scale(Mat4(1), Vec3(look.groundSize, 1, look.groundSize));
+        add(int(ShapeKind::Plane), ground, kGroundColor);
+        skyHidden = fillsView(ground, true);
+    }
     const int blobStart = int(data.size());
     for (const BlobShadow& b : list_.blobs)
         data.push_back(instanceOf(glm::translate(Mat4(1), b.centre + Vec3(0, 0.01f, 0)) *
@@ -211,17 +228,7 @@ void Renderer::drawWorld() {
     shapesDrawn_ = int(opaque.size());
 
     // The sky where nothing opaque stands.
-    glDepthMask(GL_FALSE);
-    glUseProgram(gpu_->skyProgram);
-    Mat4 inverseViewProjection = glm::inverse(viewProjection);
-    glUniformMatrix4fv(glGetUniformLocation(gpu_->skyProgram, "uInverseViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(inverseViewProjection));
-    glUniform3fv(glGetUniformLocation(gpu_->skyProgram, "uHorizon"), 1, glm::value_ptr(kHorizon));
-    glUniform3fv(glGetUniformLocation(gpu_->skyProgram, "uZenith"), 1, glm::value_ptr(kZenith));
-    glBindVertexArray(gpu_->emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++drawCalls_;
-    glDepthMask(GL_TRUE);
+    if (!skyHidden) drawSky(inverseViewProjection);
 
     // Shadows and see-through shapes blend over what is drawn, without
     // writing depth so they do not hide one another.
@@ -253,6 +260,19 @@ void Renderer::drawWorld() {
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     glUseProgram(0);
+}
+
+void Renderer::drawSky(const Mat4& inverseViewProjection) {
+    glDepthMask(GL_FALSE);
+    glUseProgram(gpu_->skyProgram);
+    glUniformMatrix4fv(glGetUniformLocation(gpu_->skyProgram, "uInverseViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(inverseViewProjection));
+    glUniform3fv(glGetUniformLocation(gpu_->skyProgram, "uHorizon"), 1, glm::value_ptr(kHorizon));
+    glUniform3fv(glGetUniformLocation(gpu_->skyProgram, "uZenith"), 1, glm::value_ptr(kZenith));
+    glBindVertexArray(gpu_->emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+    glDepthMask(GL_TRUE);
 }
 
 } // namespace platform

@@ -40,6 +40,7 @@ public:
 
 private:
     void drawWorld();
+    void drawSky(const Mat4& inverseViewProjection);
     World& world_;
     std::unique_ptr<RenderResources> gpu_;
     bool hasTarget_ = false;

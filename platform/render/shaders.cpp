@@ -14,41 +14,39 @@ namespace platform {
     "layout(location = 6) in mat3 iNormalMatrix;\n"                                                          \
     "layout(location = 9) in vec4 iColor;\n"
 
+// The light term is lightAmount() of lighting.h, taken at the vertices (the
+// same on every pixel of a flat face, and smooth enough on the round shapes);
+// the distant haze fades toward the sky's horizon colour per pixel, since a
+// floor's corners are far apart.
 const char* const kShapeVertexShader = "#version 330 core\n"
                                        "layout(location = 0) in vec3 aPosition;\n"
                                        "layout(location = 1) in vec3 aNormal;\n" INSTANCE_INPUTS R"(
 uniform mat4 uViewProjection;
-out vec3 vNormal;
+uniform vec3 uToLight;
+uniform float uAmbient;
 out vec3 vWorld;
 out vec4 vColor;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
-    vNormal = iNormalMatrix * aNormal;
+    vec3 n = normalize(iNormalMatrix * aNormal);
+    float facing = max(dot(n, uToLight), 0.0);
+    float full = max(uToLight.y, 0.2);
+    float light = min(1.0, uAmbient + (1.0 - uAmbient) * facing / full);
     vWorld = world.xyz;
-    vColor = iColor;
+    vColor = vec4(iColor.rgb * light, iColor.a);
     gl_Position = uViewProjection * world;
 })";
 
-// The light term is lightAmount() of lighting.h; the distant haze fades
-// toward the sky's horizon colour.
 const char* const kShapeFragmentShader = R"(#version 330 core
-in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
-uniform vec3 uToLight;
-uniform float uAmbient;
 uniform vec3 uCamera;
 uniform vec3 uHaze;
 uniform vec2 uHazeRange;
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    float facing = max(dot(n, uToLight), 0.0);
-    float full = max(uToLight.y, 0.2);
-    float light = min(1.0, uAmbient + (1.0 - uAmbient) * facing / full);
-    vec3 lit = vColor.rgb * light;
     float haze = smoothstep(uHazeRange.x, uHazeRange.y, distance(vWorld, uCamera));
-    fragColor = vec4(mix(lit, uHaze, haze), vColor.a);
+    fragColor = vec4(mix(vColor.rgb, uHaze, haze), vColor.a);
 })";
 
 const char* const kBlobVertexShader = "#version 330 core\n"

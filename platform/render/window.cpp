@@ -14,6 +14,7 @@
 #include "platform/core/settings.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/render/ad_overlay.h"
 #include "platform/render/debug_overlay.h"
 #include "platform/render/gl.h"
 #include "platform/render/icon_names.h"
@@ -31,7 +32,7 @@ constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSan
 constexpr const char* kDefaultBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* kDefaultIconFont = "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf";
 
-// The frame is drawn here, then shown in the window and read for screenshots.
+// A screenshot run's frames are drawn here, shown in the (hidden) window and read back.
 struct OffscreenTarget {
     GLuint framebuffer = 0, color = 0, depth = 0;
     int width = 0, height = 0;
@@ -260,6 +261,7 @@ WindowRunResult runWindow(World& world, const WindowOptions& options) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
                 ImGui_ImplSDL2_ProcessEvent(&e);
+                if (adOverlayTakesEvent(e)) continue; // a full-screen ad is up: the game waits beneath it
                 handleEvent(e, router, overlay, scale, pixelW, pixelH, quit, paused);
             }
             if (paused && !offscreen) {
@@ -267,7 +269,7 @@ WindowRunResult runWindow(World& world, const WindowOptions& options) {
                 last = SDL_GetPerformanceCounter(); // the pause is not a long frame
                 continue;
             }
-            if (!target.resize(pixelW, pixelH)) {
+            if (offscreen && !target.resize(pixelW, pixelH)) {
                 Console::error("window: cannot make an offscreen framebuffer");
                 result.ok = false;
                 break;
@@ -280,15 +282,18 @@ WindowRunResult runWindow(World& world, const WindowOptions& options) {
             float real = float(double(now - last) / double(frequency));
             last = now;
             float delta = options.fixedFrameTime > 0 ? options.fixedFrameTime : real;
-            renderer.setTarget(target.framebuffer, pixelW, pixelH, {scale.x, scale.y});
+            // A visible window is drawn into directly; a screenshot run draws offscreen and reads it back.
+            const GLuint drawTo = offscreen ? target.framebuffer : 0;
+            renderer.setTarget(drawTo, pixelW, pixelH, {scale.x, scale.y});
             renderer.setPointerLook(router.look());
             world.runFrame(delta); // draws the world and queues the interface at its render step
             if (Input::getKeyDown(Key::F1)) overlay.visible = !overlay.visible;
             if (Input::getKeyDown(Key::Escape)) quit = true; // progress is already saved
             overlay.draw(world, real);
+            drawAdOverlay(pixelW, pixelH, {scale.x, scale.y});
 
             ImGui::Render();
-            glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+            glBindFramebuffer(GL_FRAMEBUFFER, drawTo);
             glViewport(0, 0, pixelW, pixelH);
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
             ++result.frames;
@@ -296,7 +301,7 @@ WindowRunResult runWindow(World& world, const WindowOptions& options) {
                 shot = true;
                 if (!writeScreenshotPng(options.screenshot, pixelW, pixelH, target.read())) result.ok = false;
             }
-            target.showIn(pixelW, pixelH);
+            if (offscreen) target.showIn(pixelW, pixelH);
             SDL_GL_SwapWindow(window);
 
             int fps = clock.targetFrameRate();

@@ -10,6 +10,7 @@
 #include "platform/core/settings.h"
 #include "platform/core/system.h"
 #include "platform/core/world.h"
+#include "platform/services/ad_network_system.h"
 #include "platform/services/service_event_log.h"
 
 namespace platform {
@@ -24,7 +25,9 @@ constexpr float kDefaultDelay = 0.2f;
 // The service's state in one World; it delivers due events with the frame's input.
 class AdMediationSystem : public System {
 public:
-    explicit AdMediationSystem(World& world) : world_(world) {}
+    // The ad network is made with the service, so no system is made later
+    // while the World walks its systems (an init listener loads ads).
+    explicit AdMediationSystem(World& world) : world_(world) { AdNetworkSystem::of(world); }
 
     struct Listener {
         int id;

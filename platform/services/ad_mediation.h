@@ -14,6 +14,7 @@
 // "Unknown"). Every call and event goes to the service event log; the SDK key
 // never does, and is never written to the console.
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -40,6 +41,10 @@ public:
     static bool isInitialized();
     // The user-consent setting: whether the player allows ads use of their data.
     static void setHasUserConsent(bool hasUserConsent);
+    // The remote variable service: the server's string variable `name`, or
+    // defaultValue when the server has not supplied it. The server's variables
+    // are the string values of the table "services.adMediation.remoteVariables".
+    static std::string getRemoteString(std::string_view name, std::string_view defaultValue);
 
     // An 86-character text of letters, digits, '_' and '-'.
     static bool isWellFormedSdkKey(std::string_view key);

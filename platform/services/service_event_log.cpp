@@ -41,7 +41,9 @@ bool openState(EventLogState& s) {
         SQLITE_OK)
         return fail(s.db ? sqlite3_errmsg(s.db) : "cannot open");
     sqlite3_busy_timeout(s.db, 1000);
-    const char* schema = "PRAGMA journal_mode=WAL;"
+    // A log row need not reach the disk before the frame goes on (WAL with NORMAL
+    // sync loses no committed row on a crash of the game, only on a power cut).
+    const char* schema = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
                          "CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY, time REAL, service TEXT,"
                          " name TEXT, detail TEXT);";
     if (sqlite3_exec(s.db, schema, nullptr, nullptr, nullptr) != SQLITE_OK) return fail(sqlite3_errmsg(s.db));

@@ -6,6 +6,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/vertical_stack.h"
 
 namespace platform {
 
@@ -18,6 +19,7 @@ void registerUiComponents() {
     ComponentRegistry::add<Image>("Image");
     ComponentRegistry::add<Button>("Button");
     ComponentRegistry::add<Toggle>("Toggle");
+    ComponentRegistry::add<VerticalStack>("VerticalStack");
 }
 
 } // namespace platform

@@ -191,3 +191,31 @@ TEST_F(LifecycleTest, ComponentLookupsInChildrenAndParents) {
     EXPECT_EQ(root->getComponentInChildren<Probe>(true), p11);
     EXPECT_EQ(world.find("R/C1/C11"), c11);
 }
+
+namespace {
+// Systems that make more systems from inside their frame hooks, as a service
+// started by another service's event does.
+struct Spawned : System {
+    explicit Spawned(World&) {}
+    int polls = 0;
+    void pollInput() override { ++polls; }
+};
+template <int N> struct Spawner : System {
+    explicit Spawner(World& w) : world(w) {}
+    World& world;
+    void pollInput() override { world.system<Spawner<N + 1>>(); }
+    void animate(float) override { world.system<Spawned>(); }
+};
+template <> struct Spawner<12> : System {
+    explicit Spawner(World&) {}
+};
+} // namespace
+
+TEST(SystemsTest, ASystemMadeInsideAFrameHookJoinsTheFrameSafely) {
+    World world;
+    world.system<Spawner<0>>();
+    world.runFrame(1.0f / 60);
+    world.runFrame(1.0f / 60);
+    ASSERT_NE(world.findSystem<Spawner<12>>(), nullptr);
+    EXPECT_GE(world.findSystem<Spawned>()->polls, 1);
+}

@@ -1,10 +1,12 @@
 #include "app/setup.h"
 #include <gtest/gtest.h>
 
+#include "framework/ads/ads_man.h"
 #include "framework/consent/gdpr_flow_controller.h"
 #include "framework/consent/gdpr_man.h"
 #include "framework/kestro.h"
 #include "framework/kestro_splash.h"
+#include "framework/services/event_analytics_core.h"
 #include "framework/startup.h"
 #include "platform/assets/asset_directory.h"
 #include "platform/core/console.h"
@@ -25,6 +27,7 @@ using platform::Console;
 TEST(StartupWithGameAssets, SplashFillsThenTheGameSceneLoads) {
     Console::startCapture();
     Kestro::ResetProcessValues();
+    EventAnalyticsCore::ResetProcessValues();
     platform::Resources::clearBuilders();
     platform::setDataDirectory(::testing::TempDir() + "startup_assets_test");
     platform::ServiceEventLog::close();
@@ -68,13 +71,20 @@ TEST(StartupWithGameAssets, SplashFillsThenTheGameSceneLoads) {
     std::vector<std::string> expected{
         "splash script test",
         "<color=#00ffff>Ad mediation service initialized</color>",
+        "<color=#9a8ffd>Ads module initializing</color>",
+        "<color=#4B5F81>Attribution started in test mode</color>",
+        "<color=#f5820d>Cloud SDK module ready</color>",
         "<color=#00ffff>Kestro Created</color>",
+        "<color=#29487d>Social SDK initialized, app activated</color>",
+        "<color=#8CD14F>Game analytics initialized</color>",
         "<color=#00ffff>Kestro Is Ready</color>",
         "setting isready to true",
     };
     EXPECT_EQ(lines, expected);
     Kestro::ResetProcessValues();
+    AdsMan::ResetProcessValues();
     GDPRMan::ResetProcessValues();
+    EventAnalyticsCore::ResetProcessValues();
     platform::Resources::setProvider(nullptr);
     platform::Settings::global().reset();
     Console::stopCapture();

@@ -10,6 +10,7 @@
 #include "platform/render/frustum.h"
 #include "platform/render/lighting.h"
 #include "platform/render/shape.h"
+#include "platform/render/view_cover.h"
 
 using namespace platform;
 
@@ -88,4 +89,32 @@ TEST(CoplanarCheck, WarnsOnOverlappingLevelTopsOnly) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("Ground and Site/Floor"), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("0.000"), std::string::npos) << lines[0];
+}
+
+TEST(ViewCover, AFloorFillsTheViewOnlyWhenItHoldsEveryCornerRay) {
+    // A camera 10 up, 90 degrees wide, square screen, 1 to 100 deep.
+    auto inverseOf = [](float pitchDegrees) {
+        Mat4 view = glm::rotate(Mat4(1), glm::radians(pitchDegrees), Vec3(1, 0, 0)) *
+                    glm::translate(Mat4(1), Vec3(0, -10, 0));
+        return glm::inverse(glm::perspective(glm::radians(90.0f), 1.0f, 1.0f, 100.0f) * view);
+    };
+    auto down = viewCornersOnPlane(inverseOf(90), 0); // straight down: corners 10 out on each side
+    ASSERT_TRUE(down);
+    for (const Vec3& c : *down) {
+        EXPECT_NEAR(std::abs(c.x), 10, 1e-3f);
+        EXPECT_NEAR(std::abs(c.z), 10, 1e-3f);
+        EXPECT_NEAR(c.y, 0, 1e-4f);
+    }
+    EXPECT_FALSE(viewCornersOnPlane(inverseOf(30), 0)) << "the top edge sees over the horizon";
+    EXPECT_FALSE(viewCornersOnPlane(inverseOf(90), 20)) << "the plane is above the camera";
+
+    auto floor = [](float size, float top) {
+        return glm::translate(Mat4(1), Vec3(0, top - 0.5f, 0)) * glm::scale(Mat4(1), Vec3(size, 1, size));
+    };
+    EXPECT_TRUE(topFaceCovers(floor(30, 0), false, *down));
+    EXPECT_FALSE(topFaceCovers(floor(15, 0), false, *down)) << "too small";
+    EXPECT_FALSE(topFaceCovers(floor(30, 0.5f), false, *down)) << "at another height";
+    Mat4 tilted = glm::rotate(floor(30, 0), glm::radians(5.0f), Vec3(1, 0, 0));
+    EXPECT_FALSE(topFaceCovers(tilted, false, *down)) << "not level";
+    EXPECT_TRUE(topFaceCovers(glm::scale(Mat4(1), Vec3(30, 1, 30)), true, *down)) << "a plane";
 }

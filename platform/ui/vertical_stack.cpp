@@ -1,16 +1,16 @@
-#include "framework/consent/link_list_layout.h"
+#include "platform/ui/vertical_stack.h"
 
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
 #include "platform/ui/rect_transform.h"
 
-namespace KestroSDK {
+namespace platform {
 
-void LinkListLayout::Arrange() {
+void VerticalStack::Arrange() {
     float top = 0;
-    for (platform::Transform* child : transform().children()) {
-        platform::Object& item = child->object();
-        auto* rect = item.getComponent<platform::RectTransform>();
+    for (Transform* child : transform().children()) {
+        Object& item = child->object();
+        auto* rect = item.getComponent<RectTransform>();
         if (!item.activeSelf() || !rect) continue;
         rect->anchorMin.y = rect->anchorMax.y = 1;
         rect->pivot.y = 1;
@@ -19,9 +19,9 @@ void LinkListLayout::Arrange() {
     }
 }
 
-void LinkListLayout::visitFields(platform::FieldVisitor& v) {
+void VerticalStack::visitFields(FieldVisitor& v) {
     Behaviour::visitFields(v);
     v("spacing", spacing);
 }
 
-} // namespace KestroSDK
+} // namespace platform

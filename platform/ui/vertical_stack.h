@@ -1,13 +1,13 @@
 #pragma once
 // Stacks the active children of its object from the top down, each at its
 // own height, `spacing` canvas units apart, keeping their horizontal layout.
-// The partner-link buttons set their height from their link, so the list is
-// laid out again after every frame's updates.
+// Children made or resized at run time (list rows) are placed again after
+// every frame's updates.
 #include "platform/core/component.h"
 
-namespace KestroSDK {
+namespace platform {
 
-class LinkListLayout : public platform::Behaviour {
+class VerticalStack : public Behaviour {
 public:
     float spacing = 12;
 
@@ -15,7 +15,7 @@ public:
     void Arrange();
 
     void lateUpdate() override { Arrange(); }
-    void visitFields(platform::FieldVisitor& v) override;
+    void visitFields(FieldVisitor& v) override;
 };
 
-} // namespace KestroSDK
+} // namespace platform

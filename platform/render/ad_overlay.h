@@ -1,0 +1,21 @@
+#pragma once
+// Draws what the ad network has on screen over the frame: banners as strips
+// in their background colour, a full-screen ad as a panel that covers the
+// game until the player closes it (its close button or Escape; a click on the
+// ad itself counts as a click on the ad), and the mediation debugger as a
+// window listing the units. While a full-screen ad is up it takes the
+// pointer, so the game beneath gets none.
+#include "platform/core/math.h"
+
+union SDL_Event;
+
+namespace platform {
+
+// True when the event is the ad's: a pointer or key event while a full-screen ad is up.
+bool adOverlayTakesEvent(const SDL_Event& event);
+
+// Call between ImGui's new frame and its render, after the world's frame.
+// The screen size is in pixels; `pixelsPerPoint` converts to ImGui's points.
+void drawAdOverlay(int screenWidth, int screenHeight, Vec2 pixelsPerPoint);
+
+} // namespace platform

@@ -1,0 +1,134 @@
+#include "platform/services/game_analytics.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/core/console.h"
+#include "platform/core/format.h"
+#include "platform/core/settings.h"
+#include "platform/core/system.h"
+#include "platform/core/world.h"
+#include "platform/services/service_event_log.h"
+#include "platform/services/service_settings.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::string_view kService = "gameAnalytics";
+constexpr const char* kAnswerSetting = "services.gameAnalytics.trackingAuthorization";
+constexpr const char* kAnswerDelaySetting = "services.gameAnalytics.trackingAnswerDelaySeconds";
+
+TrackingAuthorization configuredAnswer() {
+    const SettingValue* v = Settings::global().find(kAnswerSetting);
+    if (!v) return TrackingAuthorization::Authorized;
+    for (auto a : {TrackingAuthorization::Authorized, TrackingAuthorization::Denied,
+                   TrackingAuthorization::NotDetermined, TrackingAuthorization::Restricted})
+        if (v->kind == SettingValue::Kind::String && v->text == GameAnalyticsService::authorizationName(a))
+            return a;
+    Console::error(
+        std::string("settings: ") + kAnswerSetting +
+        " must be \"Authorized\", \"Denied\", \"NotDetermined\" or \"Restricted\"; using \"Authorized\"");
+    return TrackingAuthorization::Authorized;
+}
+
+// The service's state in one World; it delivers answers with the frame's input.
+class GameAnalyticsSystem : public System {
+public:
+    explicit GameAnalyticsSystem(World& world) : world_(world) {}
+
+    struct PendingAnswer {
+        std::weak_ptr<TrackingAuthorizationListener> listener;
+        TrackingAuthorization answer;
+        double due;
+    };
+
+    void pollInput() override {
+        double now = world_.clock().realtimeSinceStartup();
+        std::vector<PendingAnswer> due;
+        std::erase_if(pending, [&](const PendingAnswer& p) {
+            if (p.due > now) return false;
+            due.push_back(p);
+            return true;
+        });
+        for (const PendingAnswer& p : due) {
+            ServiceEventLog::append(kService, "trackingAuthorization",
+                                    GameAnalyticsService::authorizationName(p.answer));
+            auto listener = p.listener.lock();
+            if (!listener) continue;
+            switch (p.answer) {
+            case TrackingAuthorization::Authorized:
+                listener->onTrackingAuthorized();
+                break;
+            case TrackingAuthorization::Denied:
+                listener->onTrackingDenied();
+                break;
+            case TrackingAuthorization::NotDetermined:
+                listener->onTrackingNotDetermined();
+                break;
+            case TrackingAuthorization::Restricted:
+                listener->onTrackingRestricted();
+                break;
+            }
+        }
+    }
+
+    World& world_;
+    std::vector<PendingAnswer> pending;
+    bool initialized = false;
+};
+
+GameAnalyticsSystem& service() {
+    return World::current().system<GameAnalyticsSystem>();
+}
+
+} // namespace
+
+void GameAnalyticsService::initialize() {
+    auto& s = service();
+    GameAnalyticsSettings* settings = s.world_.findComponent<GameAnalyticsSettings>(true);
+    ServiceEventLog::append(kService, "initialize",
+                            settings ? "settings object found" : "no settings object");
+    if (settings && settings->infoLog) Console::info("game analytics: initialized");
+    s.initialized = true;
+}
+
+bool GameAnalyticsService::isInitialized() {
+    return service().initialized;
+}
+
+void GameAnalyticsService::requestTrackingAuthorization(
+    std::weak_ptr<TrackingAuthorizationListener> listener) {
+    auto& s = service();
+    float delay = serviceDelaySeconds(kAnswerDelaySetting, 1.0f);
+    TrackingAuthorization answer = configuredAnswer();
+    s.pending.push_back(
+        {std::move(listener), answer, s.world_.clock().realtimeSinceStartup() + double(delay)});
+    ServiceEventLog::append(kService, "requestTrackingAuthorization",
+                            "answer in " + formatFloat(delay) + " s real time");
+}
+
+void GameAnalyticsService::newDesignEvent(std::string_view eventId) {
+    ServiceEventLog::append(kService, "newDesignEvent", eventId);
+}
+
+const char* GameAnalyticsService::authorizationName(TrackingAuthorization answer) {
+    switch (answer) {
+    case TrackingAuthorization::Authorized:
+        return "Authorized";
+    case TrackingAuthorization::Denied:
+        return "Denied";
+    case TrackingAuthorization::NotDetermined:
+        return "NotDetermined";
+    case TrackingAuthorization::Restricted:
+        return "Restricted";
+    }
+    return "Authorized";
+}
+
+void GameAnalyticsSettings::visitFields(FieldVisitor& v) {
+    Behaviour::visitFields(v);
+    v("infoLog", infoLog);
+}
+
+} // namespace platform
