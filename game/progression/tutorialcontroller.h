@@ -1,6 +1,6 @@
 #pragma once
-// TutorialController: the opening's eight goals. Only what the building sites
-// call is declared here; the tutorial work fills the goals and hints.
+// TutorialController: the opening's eight goals. Building sites and land plots
+// tell it when they open, clans when they are beaten.
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
@@ -8,14 +8,17 @@ namespace game {
 
 class Buildable;
 class EnemyManager;
+class LandPiece;
 
 class TutorialController : public platform::Behaviour {
 public:
     // The single tutorial; absent until one is created.
     static inline platform::Ref<TutorialController> instance;
 
-    // A building has been completed. The tutorial work fills this.
+    // A building has been completed.
     void buildingunlock(Buildable* /*bld*/) {}
+    // A land plot has opened (also when it is found open at start-up).
+    virtual void landunlock(LandPiece* /*land*/) {}
     // A clan has been beaten in battle (not when it is found beaten at start-up).
     virtual void enemyunlock(EnemyManager* /*enm*/) {}
 };
