@@ -96,7 +96,8 @@ void BM_Battle(benchmark::State& state) {
             ++battleFrames;
         }
         const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count() / std::max(1, battleFrames));
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count() /
+                               std::max(1, battleFrames));
         frames += battleFrames;
         ++battles;
         unitsKilled += kUnits - int(clan ? clan->enemytroops.size() : 0);
@@ -109,7 +110,8 @@ void BM_Battle(benchmark::State& state) {
         run.frames(1);
     }
     state.counters["frames_per_battle"] = double(frames) / double(std::max<std::int64_t>(1, battles));
-    state.counters["units_killed_per_battle"] = double(unitsKilled) / double(std::max<std::int64_t>(1, battles));
+    state.counters["units_killed_per_battle"] =
+        double(unitsKilled) / double(std::max<std::int64_t>(1, battles));
     Console::setEchoToStderr(true);
 }
 BENCHMARK(BM_Battle)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10);

@@ -9,6 +9,7 @@
 #include "game/combat/enemytower.h"
 #include "game/combat/troopctrl.h"
 #include "game/player/playermovectrl.h"
+#include "game/progression/analytics.h"
 #include "game/progression/tutorialcontroller.h"
 #include "platform/core/console.h"
 #include "platform/core/format.h"
@@ -161,6 +162,7 @@ void EnemyManager::defeat() {
     player->draingold(goldeductable);
     player->drainwood(woodeductable);
     player->lost();
+    if (Analytics* analytics = Analytics::instance.get()) analytics->levelfailed();
     if (CombatPanelCTRL* panel = CombatPanelCTRL::instance.get())
         panel->generatefunctionality("YOU LOSE",
                                      "YOU LOST " + std::to_string(truncateToInt(woodeductable)) +

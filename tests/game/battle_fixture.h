@@ -14,6 +14,7 @@
 #include "game/combat/enemymanager.h"
 #include "game/combat/enemytower.h"
 #include "game/player/piecemanager.h"
+#include "game/progression/analytics.h"
 #include "platform/ui/selectable.h"
 
 namespace game::testing {
@@ -37,6 +38,7 @@ protected:
         panel->upgradetext = makeLabel("Main");
         panel->buttontext = makeLabel("ButtonText");
         panel->upgradebutton = world.createObject("Ok", &p->transform())->addComponent<platform::Button>();
+        world.createObject("Analytics")->addComponent<Analytics>();
         if (clans) clans();
     }
 

@@ -3,6 +3,7 @@
 // panel, its losses and the return to the origin.
 #include "tests/game/battle_fixture.h"
 
+#include "game/buildings/landpiece.h"
 #include "game/combat/register.h"
 #include "platform/animation/animator.h"
 #include "platform/assets/scene_checks.h"
@@ -143,7 +144,10 @@ TEST_P(DefeatTest, TakesSixtyPercentShowsThePanelAndOkReturnsToTheOrigin) {
     load(3);
     Ref<troopCtrl> last = army(1)[0];
     player->transform().setPosition({5, 0, 20});
+    Console::clearCaptured();
     touch(*unit(clan), *last);
+    EXPECT_EQ(lines("publisher analytics"),
+              std::vector<std::string>{"publisher analytics: levelFail level=1, attempt=1"});
     EXPECT_TRUE(panelShown());
     EXPECT_EQ(panel->titletext->text, "YOU LOSE");
     EXPECT_EQ(panel->upgradetext->text, c.text);
@@ -168,10 +172,12 @@ INSTANTIATE_TEST_SUITE_P(Pools, DefeatTest,
 TEST_F(ClanTest, TheContactThatEndsTheClanAndTheLastTroopIsAWin) {
     load(1);
     Ref<troopCtrl> last = army(1)[0];
+    Console::clearCaptured();
     touch(*unit(clan), *last);
     EXPECT_TRUE(clan->vanquished);
     EXPECT_FALSE(panelShown());
     EXPECT_TRUE(player->controllongchar);
+    EXPECT_TRUE(lines("publisher analytics").empty());
     EXPECT_EQ(lines("killed a troop"), (std::vector<std::string>{"killed a troop. troopcount is now 0"}));
 }
 
@@ -205,20 +211,48 @@ TEST_F(ClanTest, AFightWithNoBarracksEndsWithOneWarningLine) {
     frames(200);
 }
 
+TEST_F(ClanTest, AClanWithoutAnIndexTakesItsPlotsAndKeepsItsCountUnderIt) {
+    store().setInt("NUM_TROOPS_ENEMY_4", 1);
+    buildBattle([&] {
+        Object* plot = world.createObject("Land4");
+        plot->addComponent<LandPiece>()->landindex = 4;
+        Object* content = world.createObject("Content", &plot->transform());
+        content->setActive(false); // the plot is not bought yet
+        clan = placeClan("Clan", 0, {0, 0, 30}, {{0, 0, 0}, {2, 0, 0}});
+        clan->transform().setParent(&content->transform());
+        placeClan("Other", 9, {40, 0, 40}, {{0, 0, 0}}); // the win is not the last
+    });
+    frames(1);
+    EXPECT_EQ(clan->enemylandindex, 0); // not created while its plot is locked
+    world.find("Land4/Content")->setActive(true);
+    frames(1);
+    EXPECT_EQ(clan->enemylandindex, 4);
+    EXPECT_EQ(clan->enemytroops.size(), 1u); // the stored count of its own key
+    touch(*unit(clan), *army(2)[0]);
+    EXPECT_EQ(store().getInt("NUM_TROOPS_ENEMY_4", -1), 0);
+    EXPECT_FALSE(store().has("NUM_TROOPS_ENEMY_0"));
+}
+
 TEST_F(ClanTest, SceneChecksNameSharedIndicesAndUnitCountsThatDifferFromThePlacedUnits) {
     registerCombatComponents();
     buildBattle([&] {
-        placeClan("Tutorial", 1, {0, 0, 30}, {{0, 0, 0}, {2, 0, 0}});
+        Object* plot = world.createObject("Land1");
+        plot->addComponent<LandPiece>()->landindex = 1;
+        Object* content = world.createObject("Content", &plot->transform());
+        placeClan("Tutorial", 0, {0, 0, 30}, {{0, 0, 0}, {2, 0, 0}})
+            ->transform()
+            .setParent(&content->transform());
         placeClan("Hill", 1, {30, 0, 30}, {{0, 0, 0}});
         EnemyManager* few = placeClan("Lake", 3, {-30, 0, 30}, {{0, 0, 0}});
         few->thisnumbershouldbequaltoinitialenemycount = 4;
     });
     Console::clearCaptured();
-    EXPECT_EQ(SceneChecks::run(world.roots()), 2);
+    SceneChecks::run(world.roots()); // other rules may add their own lines
     EXPECT_EQ(
-        Console::capturedTexts(LogLevel::Warning),
+        lines("scene check every clan"),
         (std::vector<std::string>{
-            "scene check every clan has its own enemylandindex: enemylandindex 1 is shared: Tutorial, Hill",
+            "scene check every clan has its own enemylandindex: enemylandindex 1 is shared: "
+            "Land1/Content/Tutorial, Hill",
             "scene check every clan starts with the units placed below it: "
             "thisnumbershouldbequaltoinitialenemycount is 4 but 1 units are placed below the clan: Lake"}));
 }
