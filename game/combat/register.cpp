@@ -24,12 +24,26 @@ void checkclanindices(const std::vector<EnemyManager*>& clans, platform::SceneCh
             report.warn("enemylandindex " + std::to_string(index) + " is shared", objects);
 }
 
+// The units the clan takes when it is created: those active below it, even
+// while the clan itself waits inside a locked plot.
+int placedunits(EnemyManager& clan) {
+    int placed = 0;
+    for (EnemyController* unit : clan.object().getComponentsInChildren<EnemyController>(true)) {
+        bool active = unit->isEnabled();
+        for (platform::Object* o = &unit->object(); active && o != &clan.object();
+             o = &o->transform().parent()->object())
+            active = o->activeSelf();
+        if (active) ++placed;
+    }
+    return placed;
+}
+
 // With fewer units than its starting count a clan can never be beaten; with more it
 // loses the extra ones at its first start.
 void checkclanunits(const std::vector<EnemyManager*>& clans, platform::SceneCheckReport& report) {
     for (EnemyManager* clan : clans) {
-        const auto placed = clan->object().getComponentsInChildren<EnemyController>().size();
-        if (int(placed) != clan->thisnumbershouldbequaltoinitialenemycount)
+        const int placed = placedunits(*clan);
+        if (placed != clan->thisnumbershouldbequaltoinitialenemycount)
             report.warn("thisnumbershouldbequaltoinitialenemycount is " +
                             std::to_string(clan->thisnumbershouldbequaltoinitialenemycount) + " but " +
                             std::to_string(placed) + " units are placed below the clan",
