@@ -79,10 +79,11 @@ TEST_F(ClanSceneTest, AClanWithFewerUnitsThanItsCountIsNamedInAWarning) {
     hill->thisnumbershouldbequaltoinitialenemycount = 6;
     Console::clearCaptured();
     SceneChecks::run(run.world().roots());
-    EXPECT_EQ(Console::capturedTexts(LogLevel::Warning),
-              (std::vector<std::string>{"scene check every clan starts with the units placed below it: "
-                                        "thisnumbershouldbequaltoinitialenemycount is 6 but 5 units are placed "
-                                        "below the clan: Lands/Land5/Content/HillClan"}));
+    EXPECT_EQ(
+        Console::capturedTexts(LogLevel::Warning),
+        (std::vector<std::string>{"scene check every clan starts with the units placed below it: "
+                                  "thisnumbershouldbequaltoinitialenemycount is 6 but 5 units are placed "
+                                  "below the clan: Lands/Land5/Content/HillClan"}));
 }
 
 } // namespace
