@@ -2,19 +2,20 @@
 
 #include <emscripten.h>
 
-#include "platform/core/console.h"
-
 namespace platform {
 
-// The URL reaches the page as a string argument, never as script text.
-EM_JS(int, openInNewTab, (const char* url), {
-    return window.open(UTF8ToString(url), "_blank", "noopener") !== null ? 1 : 0;
+// The URL reaches the page as a string argument, never as script text. With
+// "noopener" the browser hands back no window, so a blocked pop-up cannot be
+// told from an opened one.
+// clang-format off
+EM_JS(void, openInNewTab, (const char* url), {
+    window.open(UTF8ToString(url), "_blank", "noopener");
 });
+// clang-format on
 
 bool launchURLOpener(std::string url) {
-    if (openInNewTab(url.c_str())) return true;
-    Console::error("the browser did not open a tab for " + url);
-    return false;
+    openInNewTab(url.c_str());
+    return true;
 }
 
 } // namespace platform
