@@ -5,6 +5,7 @@
 #include "framework/startup.h"
 #include "game/buildings/register.h"
 #include "game/player/register.h"
+#include "game/progression/register.h"
 #include "platform/animation/register_animation.h"
 #include "platform/input/register_input.h"
 #include "platform/physics/physics_world.h"
@@ -24,6 +25,7 @@ void registerAllComponents() {
     KestroSDK::registerFrameworkComponents();
     game::registerPlayerComponents();
     game::registerBuildingComponents();
+    game::registerProgressionComponents();
 }
 
 std::string defaultAssetDirectory() {

@@ -106,10 +106,6 @@ Color readColor(const Json& j, const FieldPath& path) {
     return c;
 }
 
-std::string pathOf(const Object* o) {
-    return o ? o->path() : std::string();
-}
-
 } // namespace
 
 std::string FieldPath::str() const {
@@ -140,94 +136,123 @@ void readFields(const VisitFn& visit, const Json& values, const FieldPath* paren
     }
 }
 
-void readField(FieldRef f, const Json& j, const FieldPath& path, std::vector<PendingRef>& refs) {
-    switch (f.kind) {
-    case FieldKind::Bool:
+namespace {
+
+// Reads one JSON value into a field, by the field's type. A reference only
+// notes its target; the object builder resolves it once every object exists.
+struct ValueReader {
+    FieldRef field;
+    const Json& j;
+    const FieldPath& path;
+    std::vector<PendingRef>& refs;
+
+    void operator()(bool& b) const {
         if (!j.is_boolean()) wrongKind(path, "true or false", j);
-        *static_cast<bool*>(f.ptr) = j.get<bool>();
-        return;
-    case FieldKind::Int:
-        *static_cast<int*>(f.ptr) = readInt(j, path);
-        return;
-    case FieldKind::Float:
-        *static_cast<float*>(f.ptr) = readFloat(j, path);
-        return;
-    case FieldKind::String:
+        b = j.get<bool>();
+    }
+    void operator()(int& i) const { i = readInt(j, path); }
+    void operator()(float& x) const { x = readFloat(j, path); }
+    void operator()(std::string& s) const {
         if (!j.is_string()) wrongKind(path, "a string", j);
-        *static_cast<std::string*>(f.ptr) = j.get<std::string>();
-        return;
-    case FieldKind::Vec2:
-        readFloats<2>(j, path, &static_cast<Vec2*>(f.ptr)->x);
-        return;
-    case FieldKind::Vec3:
-        readFloats<3>(j, path, &static_cast<Vec3*>(f.ptr)->x);
-        return;
-    case FieldKind::Vec2i:
-        readInts<2>(j, path, &static_cast<Vec2i*>(f.ptr)->x);
-        return;
-    case FieldKind::Vec3i:
-        readInts<3>(j, path, &static_cast<Vec3i*>(f.ptr)->x);
-        return;
-    case FieldKind::Quat: {
+        s = j.get<std::string>();
+    }
+    void operator()(Vec2& v) const { readFloats<2>(j, path, &v.x); }
+    void operator()(Vec3& v) const { readFloats<3>(j, path, &v.x); }
+    void operator()(Vec2i& v) const { readInts<2>(j, path, &v.x); }
+    void operator()(Vec3i& v) const { readInts<3>(j, path, &v.x); }
+    void operator()(Quat& q) const {
         Vec3 degrees;
         readFloats<3>(j, path, &degrees.x);
-        *static_cast<Quat*>(f.ptr) = quatFromEuler(degrees);
-        return;
+        q = quatFromEuler(degrees);
     }
-    case FieldKind::Color:
-        *static_cast<Color*>(f.ptr) = readColor(j, path);
-        return;
-    case FieldKind::Enum: {
-        const EnumInfo& e = *f.enumInfo;
+    void operator()(Color& c) const { c = readColor(j, path); }
+    void operator()(EnumField e) const {
+        if (j.is_string() && e.setByName(j.get_ref<const std::string&>())) return;
         std::string choices;
-        for (std::size_t i = 0; i < e.count; ++i) {
-            if (j.is_string() && e.names[i] == j.get_ref<const std::string&>()) {
-                e.set(f.ptr, int(i));
-                return;
-            }
-            choices += (i ? ", " : "") + std::string(e.names[i]);
-        }
+        for (std::string_view name : e.names()) choices += (choices.empty() ? "" : ", ") + std::string(name);
         wrongKind(path, "one of " + choices, j);
     }
-    case FieldKind::ObjectRef:
-    case FieldKind::ComponentRef:
+    void operator()(Ref<Object>& r) const {
+        if (j.is_null()) return r.reset();
+        waitForTarget();
+    }
+    void operator()(ComponentRefField c) const {
         if (j.is_null()) {
-            if (f.kind == FieldKind::ObjectRef)
-                static_cast<Ref<Object>*>(f.ptr)->reset();
-            else
-                f.componentOps->set(f.ptr, nullptr);
+            c.set(nullptr);
             return;
         }
-        if (!j.is_string() || j.get_ref<const std::string&>().empty())
-            wrongKind(path, "an object id (\"id\" or \"id/Child\") or null", j);
-        refs.push_back({f, j.get<std::string>(), path.str(), {}});
-        return;
-    case FieldKind::TemplateRef:
-        if (j.is_null()) {
-            static_cast<TemplateRef*>(f.ptr)->name.clear();
-            return;
-        }
+        waitForTarget();
+    }
+    void operator()(TemplateRef& t) const {
+        if (j.is_null()) return t.name.clear();
         if (!j.is_string()) wrongKind(path, "a template name or null", j);
-        static_cast<TemplateRef*>(f.ptr)->name = j.get<std::string>();
-        return;
-    case FieldKind::List:
-    case FieldKind::Array: {
-        const ListOps& ops = *f.listOps;
+        t.name = j.get<std::string>();
+    }
+    void operator()(ListField list) const {
         if (!j.is_array()) wrongKind(path, "an array", j);
-        if (!ops.resize(f.ptr, j.size()))
-            throw FieldError{path.str(), "expected exactly " + std::to_string(ops.fixedSize) +
+        if (!list.resize(j.size()))
+            throw FieldError{path.str(), "expected exactly " + std::to_string(list.fixedSize()) +
                                              " elements, got " + std::to_string(j.size())};
         for (std::size_t i = 0; i < j.size(); ++i)
-            readField(ops.element(f.ptr, i), j[i], FieldPath{&path, {}, i}, refs);
-        return;
+            readField(list.element(i), j[i], FieldPath{&path, {}, i}, refs);
     }
-    case FieldKind::Record: {
-        void* rec = f.ptr;
-        const RecordOps* ops = f.recordOps;
-        readFields([&](FieldVisitor& v) { ops->visit(rec, v); }, j, &path, refs);
-        return;
+    void operator()(RecordField r) const {
+        readFields([&](FieldVisitor& v) { r.visitFields(v); }, j, &path, refs);
     }
+    // Every field type has its overload above; a new one must get its own.
+    template <class T> void operator()(const T&) const = delete;
+
+    void waitForTarget() const {
+        if (!j.is_string() || j.get_ref<const std::string&>().empty())
+            wrongKind(path, "an object id (\"id\" or \"id/Child\") or null", j);
+        refs.push_back({field, j.get<std::string>(), path.str(), {}});
     }
+};
+
+// One field as JSON, by its type; references as the target's object path.
+struct ValueWriter {
+    Json operator()(bool b) const { return b; }
+    Json operator()(int i) const { return i; }
+    Json operator()(float x) const { return x; }
+    Json operator()(const std::string& s) const { return s; }
+    Json operator()(Vec2 v) const { return Json::array({v.x, v.y}); }
+    Json operator()(Vec3 v) const { return Json::array({v.x, v.y, v.z}); }
+    Json operator()(Vec2i v) const { return Json::array({v.x, v.y}); }
+    Json operator()(Vec3i v) const { return Json::array({v.x, v.y, v.z}); }
+    Json operator()(Quat q) const { return (*this)(eulerFromQuat(q)); }
+    Json operator()(Color c) const { return Json::array({c.r, c.g, c.b, c.a}); }
+    Json operator()(EnumField e) const {
+        std::string_view name = e.name();
+        return name.empty() ? Json(e.get()) : Json(std::string(name));
+    }
+    Json operator()(const Ref<Object>& r) const {
+        Object* o = r.get();
+        return o ? Json(o->path()) : Json(nullptr);
+    }
+    Json operator()(ComponentRefField r) const {
+        Component* c = r.get();
+        if (!c) return nullptr;
+        std::string type(c->typeName());
+        return c->object().path() + (type.empty() ? "" : " (" + type + ")");
+    }
+    Json operator()(const TemplateRef& t) const { return t.empty() ? Json(nullptr) : Json(t.name); }
+    Json operator()(ListField list) const {
+        Json out = Json::array();
+        std::size_t n = list.size();
+        for (std::size_t i = 0; i < n; ++i) out.push_back(writeField(list.element(i)));
+        return out;
+    }
+    Json operator()(RecordField r) const {
+        return writeFields([&](FieldVisitor& v) { r.visitFields(v); });
+    }
+    // Every field type has its overload above; a new one must get its own.
+    template <class T> Json operator()(const T&) const = delete;
+};
+
+} // namespace
+
+void readField(FieldRef f, const Json& j, const FieldPath& path, std::vector<PendingRef>& refs) {
+    f.dispatch(ValueReader{f, j, path, refs});
 }
 
 Json writeFields(const VisitFn& visit) {
@@ -237,72 +262,7 @@ Json writeFields(const VisitFn& visit) {
 }
 
 Json writeField(FieldRef f) {
-    switch (f.kind) {
-    case FieldKind::Bool:
-        return *static_cast<bool*>(f.ptr);
-    case FieldKind::Int:
-        return *static_cast<int*>(f.ptr);
-    case FieldKind::Float:
-        return *static_cast<float*>(f.ptr);
-    case FieldKind::String:
-        return *static_cast<std::string*>(f.ptr);
-    case FieldKind::Vec2: {
-        auto v = *static_cast<Vec2*>(f.ptr);
-        return Json::array({v.x, v.y});
-    }
-    case FieldKind::Vec3: {
-        auto v = *static_cast<Vec3*>(f.ptr);
-        return Json::array({v.x, v.y, v.z});
-    }
-    case FieldKind::Vec2i: {
-        auto v = *static_cast<Vec2i*>(f.ptr);
-        return Json::array({v.x, v.y});
-    }
-    case FieldKind::Vec3i: {
-        auto v = *static_cast<Vec3i*>(f.ptr);
-        return Json::array({v.x, v.y, v.z});
-    }
-    case FieldKind::Quat: {
-        Vec3 e = eulerFromQuat(*static_cast<Quat*>(f.ptr));
-        return Json::array({e.x, e.y, e.z});
-    }
-    case FieldKind::Color: {
-        auto c = *static_cast<Color*>(f.ptr);
-        return Json::array({c.r, c.g, c.b, c.a});
-    }
-    case FieldKind::Enum: {
-        int i = f.enumInfo->get(f.ptr);
-        if (i >= 0 && std::size_t(i) < f.enumInfo->count) return std::string(f.enumInfo->names[i]);
-        return i;
-    }
-    case FieldKind::ObjectRef: {
-        Object* o = static_cast<Ref<Object>*>(f.ptr)->get();
-        return o ? Json(pathOf(o)) : Json(nullptr);
-    }
-    case FieldKind::ComponentRef: {
-        Component* c = f.componentOps->get(f.ptr);
-        if (!c) return nullptr;
-        std::string type(c->typeName());
-        return pathOf(&c->object()) + (type.empty() ? "" : " (" + type + ")");
-    }
-    case FieldKind::TemplateRef: {
-        auto& t = *static_cast<TemplateRef*>(f.ptr);
-        return t.empty() ? Json(nullptr) : Json(t.name);
-    }
-    case FieldKind::List:
-    case FieldKind::Array: {
-        Json out = Json::array();
-        std::size_t n = f.listOps->size(f.ptr);
-        for (std::size_t i = 0; i < n; ++i) out.push_back(writeField(f.listOps->element(f.ptr, i)));
-        return out;
-    }
-    case FieldKind::Record: {
-        void* rec = f.ptr;
-        const RecordOps* ops = f.recordOps;
-        return writeFields([&](FieldVisitor& v) { ops->visit(rec, v); });
-    }
-    }
-    return nullptr;
+    return f.dispatch(ValueWriter{});
 }
 
 void lineAndColumn(std::string_view text, std::size_t offset, int& line, int& column) {

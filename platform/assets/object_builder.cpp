@@ -1,6 +1,7 @@
 #include "platform/assets/internal/object_builder.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/assets/template_library.h"
 #include "platform/core/component_registry.h"
@@ -40,11 +41,17 @@ T readValue(const Json& j, const std::string& file, const std::string& path, con
     return value;
 }
 
-std::string readName(const Json& j, const std::string& file, const std::string& path, const char* field) {
-    auto name = readValue<std::string>(j, file, path, field);
-    if (name.empty() || name.find('/') != std::string::npos)
-        throw AssetError(file, path, field, "a name must be non-empty and may not contain '/'");
-    return name;
+// An object's name or id: one path part.
+std::string readPathPart(const Json& j, const std::string& file, const std::string& path, const char* field,
+                         const char* what) {
+    auto part = readValue<std::string>(j, file, path, field);
+    if (part.empty() || part.find('/') != std::string::npos)
+        throw AssetError(file, path, field, std::string(what) + " must be non-empty and may not contain '/'");
+    return part;
+}
+
+std::string readName(const Json& j, const std::string& file, const std::string& path) {
+    return readPathPart(j, file, path, "name", "a name");
 }
 
 } // namespace
@@ -69,19 +76,19 @@ Object* ObjectBuilder::buildTemplate(std::string_view name, Transform* parent) {
 Object* ObjectBuilder::buildObject(const Json& j, Transform* parent, Scope& scope,
                                    const std::string& parentPath, int depth) {
     if (depth > kMaxDepth) throw AssetError(scope.file, parentPath, "children", "objects nested too deep");
+    deepest_ = std::max(deepest_, depth);
     if (!j.is_object())
         throw AssetError(scope.file, parentPath, "children", "expected an object, got " + j.dump());
     std::string name = "Object";
     if (auto t = j.find("template");
         t != j.end() && t->is_string() && !t->get_ref<const std::string&>().empty())
         name = t->get<std::string>(); // an instance is named after its template unless it says otherwise
-    if (auto it = j.find("name"); it != j.end())
-        name = readName(*it, scope.file, joinPath(parentPath, "?"), "name");
+    if (auto it = j.find("name"); it != j.end()) name = readName(*it, scope.file, joinPath(parentPath, "?"));
     std::string path = joinPath(parentPath, name);
     if (j.contains("template")) return buildInstance(j, parent, scope, path, depth);
 
     Object* o = world_.createObject(name, parent);
-    if (created_) created_->push_back(o);
+    if (!templateStack_.empty()) created_.push_back(o);
     applyObjectFields(*o, j, scope, path, {"components", "children"});
     if (auto it = j.find("components"); it != j.end()) applyComponents(*o, *it, scope, path, false);
     if (auto it = j.find("children"); it != j.end()) addChildren(*o, *it, scope, path, depth);
@@ -97,15 +104,33 @@ Object* ObjectBuilder::instanceRoot(std::string_view name, Transform* parent, co
         for (auto& t : templateStack_) chain += t + " -> ";
         throw AssetError(file, path, "template", "cycle of template instances: " + chain + std::string(name));
     }
+    // After its first instance, a template is made from its prototype.
+    if (const CompiledTemplate* compiled = TemplateAccess::compiled(*templates_, name);
+        compiled && depth + compiled->depth <= kMaxDepth) {
+        if (Object* root = compiled->prototype->instantiate(world_, parent,
+                                                            templateStack_.empty() ? nullptr : &created_)) {
+            deepest_ = std::max(deepest_, depth + compiled->depth);
+            return root;
+        }
+    }
     std::string templateFile;
     const Json* body = TemplateAccess::find(*templates_, name, templateFile);
     if (!body) throw AssetError(file, path, "template", "no template named \"" + std::string(name) + "\"");
 
     templateStack_.emplace_back(name);
+    std::size_t first = created_.size();
+    int outerDeepest = std::exchange(deepest_, depth);
     Scope inner{templateFile, {}, {}};
     Object* root = buildObject(*body, parent, inner, "", depth + 1);
     resolve(inner);
     templateStack_.pop_back();
+    // Compiled before anything else touches the instance: the prototype holds the values as read.
+    std::vector<Object*> made(created_.begin() + long(first), created_.end());
+    if (!made.empty() && made.front() == root)
+        if (auto prototype = TemplatePrototype::compile(made, TemplatePrototype::Outside::Refuse))
+            TemplateAccess::keep(*templates_, name, {std::move(prototype), deepest_ - depth});
+    if (templateStack_.empty()) created_.clear();
+    deepest_ = std::max(outerDeepest, deepest_);
     return root;
 }
 
@@ -129,7 +154,7 @@ void ObjectBuilder::applyObjectFields(Object& o, const Json& j, Scope& scope, co
         const std::string& key = it.key();
         const Json& v = it.value();
         if (key == "name") {
-            o.setName(readName(v, file, path, "name"));
+            o.setName(readName(v, file, path));
         } else if (key == "position") {
             o.transform().setLocalPosition(readValue<Vec3>(v, file, path, "position"));
         } else if (key == "rotation") {
@@ -137,9 +162,7 @@ void ObjectBuilder::applyObjectFields(Object& o, const Json& j, Scope& scope, co
         } else if (key == "scale") {
             o.transform().setLocalScale(readValue<Vec3>(v, file, path, "scale"));
         } else if (key == "id") {
-            auto id = readValue<std::string>(v, file, path, "id");
-            if (id.empty() || id.find('/') != std::string::npos)
-                throw AssetError(file, path, "id", "an id must be non-empty and may not contain '/'");
+            auto id = readPathPart(v, file, path, "id", "an id");
             if (!scope.ids.emplace(id, &o).second)
                 throw AssetError(file, path, "id", "duplicate object id \"" + id + "\"");
         } else if (key == "layer") {
@@ -237,23 +260,23 @@ void ObjectBuilder::resolve(Scope& scope) {
             o = &t->object();
         }
         if (r.field.kind == FieldKind::ObjectRef) {
-            *static_cast<Ref<Object>*>(r.field.ptr) = Ref<Object>(o);
+            r.field.as<Ref<Object>>() = Ref<Object>(o);
             continue;
         }
-        const ComponentRefOps& ops = *r.field.componentOps;
+        auto field = r.field.as<ComponentRefField>();
         Component* found = nullptr;
         for (auto& c : o->components())
-            if (ops.accepts(c.get())) {
+            if (field.accepts(c.get())) {
                 found = c.get();
                 break;
             }
         if (!found) {
-            std::string type(ComponentRegistry::nameOf(*ops.type));
+            std::string type(ComponentRegistry::nameOf(field.type()));
             throw AssetError(scope.file, r.objectPath, r.fieldPath,
                              "reference to nothing: object \"" + r.target + "\" has no component" +
                                  (type.empty() ? " of the field's type" : " " + type));
         }
-        ops.set(r.field.ptr, found);
+        field.set(found);
     }
     scope.refs.clear();
 }

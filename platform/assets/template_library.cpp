@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/assets/internal/object_builder.h"
-#include "platform/assets/internal/template_prototype.h"
 #include "platform/core/console.h"
 #include "platform/core/world.h"
 
@@ -25,7 +24,7 @@ struct TemplateLibrary::Impl {
     std::vector<Directory> directories;
     std::map<std::string, Parsed, std::less<>> cache;
     // Templates compiled after their first successful build; later instances come from these.
-    std::map<std::string, std::unique_ptr<assets_internal::TemplatePrototype>, std::less<>> prototypes;
+    std::map<std::string, assets_internal::CompiledTemplate, std::less<>> prototypes;
 
     // A template name is one file name: no separators and no leading dot,
     // so a name from a file can never reach outside the template directories.
@@ -69,19 +68,9 @@ std::string TemplateLibrary::fileFor(std::string_view name) const {
 
 Object* TemplateLibrary::build(World& world, std::string_view name, Transform* parent) {
     World::ConstructionScope scope(world);
-    if (auto it = impl_->prototypes.find(name); it != impl_->prototypes.end())
-        if (Object* made = it->second->instantiate(world, parent)) return made;
     try {
         assets_internal::ObjectBuilder builder(world, this);
-        std::vector<Object*> created;
-        builder.recordCreated(&created);
-        Object* root = builder.buildTemplate(name, parent);
-        // Compiled before the scope closes, so the prototype holds the values as read, before any handler
-        // ran.
-        if (root && !created.empty() && created.front() == root)
-            if (auto prototype = assets_internal::TemplatePrototype::compile(created))
-                impl_->prototypes[std::string(name)] = std::move(prototype);
-        return root;
+        return builder.buildTemplate(name, parent);
     } catch (const AssetError& e) {
         Console::error(formatAssetError(e));
     } catch (const std::exception& e) {
@@ -111,6 +100,16 @@ const Json* TemplateAccess::find(TemplateLibrary& library, std::string_view name
     entry.body = std::move(body);
     file = entry.file;
     return &entry.body;
+}
+
+const CompiledTemplate* TemplateAccess::compiled(TemplateLibrary& library, std::string_view name) {
+    auto& prototypes = library.impl_->prototypes;
+    auto it = prototypes.find(name);
+    return it == prototypes.end() ? nullptr : &it->second;
+}
+
+void TemplateAccess::keep(TemplateLibrary& library, std::string_view name, CompiledTemplate compiled) {
+    library.impl_->prototypes[std::string(name)] = std::move(compiled);
 }
 
 } // namespace assets_internal

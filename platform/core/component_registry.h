@@ -16,6 +16,20 @@ class ComponentRegistry {
 public:
     using Factory = std::function<std::unique_ptr<Component>()>;
 
+    // One registered name and what it makes. An entry lasts as long as the
+    // program, so a pointer to it may be kept; registering the name again
+    // changes the entry in place.
+    class Entry {
+    public:
+        const std::string& name() const { return name_; }
+        std::unique_ptr<Component> create() const;
+
+    private:
+        friend class ComponentRegistry;
+        std::string name_;
+        Factory factory_;
+    };
+
     template <class T> static void add(std::string name) {
         addType(std::move(name), typeid(T), [] { return std::make_unique<T>(); });
     }
@@ -26,6 +40,10 @@ public:
     // The registered name of a class; empty when it was never registered.
     static std::string_view nameOf(std::type_index type);
     static std::vector<std::string> names();
+
+    // The entry of a name, or of the name a class was last registered under; null for none.
+    static const Entry* find(std::string_view name);
+    static const Entry* find(std::type_index type);
 };
 
 } // namespace platform

@@ -31,15 +31,8 @@ bool stderrShowsColour() {
 } // namespace
 
 const char* Console::levelName(LogLevel level) {
-    switch (level) {
-    case LogLevel::Info:
-        return "info";
-    case LogLevel::Warning:
-        return "warning";
-    case LogLevel::Error:
-        return "error";
-    }
-    return "info";
+    std::string_view name = enumName(level);
+    return name.empty() ? "info" : name.data();
 }
 
 void Console::write(LogLevel level, std::string_view text) {

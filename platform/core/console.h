@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/enum_names.h"
+
 namespace platform {
 
 enum class LogLevel { Info, Warning, Error };
@@ -48,3 +50,5 @@ public:
 };
 
 } // namespace platform
+
+PLATFORM_ENUM_NAMES(platform::LogLevel, "info", "warning", "error")

@@ -10,14 +10,22 @@
 //
 // That one declaration serves loading, cloning, validation and inspection:
 // each of those is a FieldVisitor that reads or writes through the FieldRef.
+//
+// A FieldRef is a field's kind and address. FieldRef::dispatch is the one
+// switch over the kinds: it calls a function with the field typed, so a
+// visitor is a set of overloads (see the note at dispatch). A new kind is
+// added here only: a FieldKind value, its branch in makeFieldRef and its case
+// in dispatch; the compiler then names every visitor that has no overload for it.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
 
+#include "platform/core/enum_names.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 
@@ -67,9 +75,7 @@ enum class FieldKind {
 
 struct FieldRef;
 
-// Enum names: specialise EnumNames<E> with a static `names` array of string_view
-// (index = underlying value), or use PLATFORM_ENUM_NAMES.
-template <class E> struct EnumNames;
+// ---- what a field of each non-plain kind needs, made once per C++ type ----
 
 struct EnumInfo {
     const std::string_view* names;
@@ -97,14 +103,150 @@ struct ComponentRefOps {
     void (*set)(void* ref, Component* target); // target already checked
 };
 
+// ---- typed views: what dispatch passes for the kinds that are not one plain value ----
+
+// A field's address and what its kind needs; the four views below add their operations.
+template <class O> class FieldView {
+public:
+    using Ops = O;
+    FieldView(void* field, const O* ops) : field_(field), ops_(ops) {}
+    const void* address() const { return field_; }
+
+protected:
+    void* field_;
+    const O* ops_;
+};
+
+// An enum field (Enum): its value as the underlying integer, and its names.
+class EnumField : public FieldView<EnumInfo> {
+public:
+    using FieldView::FieldView;
+    int get() const { return ops_->get(field_); }
+    void set(int value) const { ops_->set(field_, value); }
+    std::span<const std::string_view> names() const { return {ops_->names, ops_->count}; }
+    // The current value's name; empty when the value has none.
+    std::string_view name() const {
+        int i = get();
+        return i >= 0 && std::size_t(i) < ops_->count ? ops_->names[i] : std::string_view{};
+    }
+    // Sets the value of that name; false (and nothing set) when no value has it.
+    bool setByName(std::string_view name) const {
+        for (std::size_t i = 0; i < ops_->count; ++i)
+            if (ops_->names[i] == name) {
+                set(int(i));
+                return true;
+            }
+        return false;
+    }
+};
+
+// A Ref<SomeComponent> field (ComponentRef). Ref<Object> fields are passed as themselves.
+class ComponentRefField : public FieldView<ComponentRefOps> {
+public:
+    using FieldView::FieldView;
+    Component* get() const { return ops_->get(field_); }
+    // Sets the target, or clears it for null; false (and nothing set) when the
+    // target is not of the field's declared type.
+    bool set(Component* target) const {
+        if (target && !ops_->accepts(target)) return false;
+        ops_->set(field_, target);
+        return true;
+    }
+    bool accepts(Component* candidate) const { return ops_->accepts(candidate); }
+    const std::type_info& type() const { return *ops_->type; }
+};
+
+// A std::vector (List) or std::array (Array) field; its elements are fields too.
+class ListField : public FieldView<ListOps> {
+public:
+    using FieldView::FieldView;
+    std::size_t size() const { return ops_->size(field_); }
+    // False (and nothing changed) when a fixed array cannot take that size.
+    bool resize(std::size_t n) const { return ops_->resize(field_, n); }
+    FieldRef element(std::size_t i) const;
+    // The length of a fixed array; 0 for a growable list.
+    std::size_t fixedSize() const { return ops_->fixedSize; }
+};
+
+// A nested plain struct with its own visitFields (Record).
+class RecordField : public FieldView<RecordOps> {
+public:
+    using FieldView::FieldView;
+    void visitFields(FieldVisitor& v) const { ops_->visit(field_, v); }
+};
+
+template <class V>
+concept IsFieldView = requires {
+    typename V::Ops;
+}
+&&std::is_base_of_v<FieldView<typename V::Ops>, V>;
+
 struct FieldRef {
     FieldKind kind;
     void* ptr;
-    const EnumInfo* enumInfo = nullptr;
-    const ListOps* listOps = nullptr;
-    const RecordOps* recordOps = nullptr;
-    const ComponentRefOps* componentOps = nullptr;
+    // By kind: the EnumInfo, ComponentRefOps, ListOps or RecordOps; null for a plain value.
+    const void* ops = nullptr;
+
+    // The one switch over the kinds. Calls fn with the field typed:
+    //   bool&, int&, float&, std::string&, Vec2&, Vec3&, Vec2i&, Vec3i&, Quat&,
+    //   Color&, TemplateRef&, Ref<Object>&  for the plain kinds (EulerAngles
+    //                                        arrive as their Vec3 of degrees);
+    //   EnumField, ComponentRefField, ListField (List and Array), RecordField.
+    // fn is typically a struct with an overload per type, or a generic lambda;
+    // every call must return the same type.
+    template <class F> decltype(auto) dispatch(F&& fn) const {
+        switch (kind) {
+        case FieldKind::Bool:
+            return fn(*static_cast<bool*>(ptr));
+        case FieldKind::Int:
+            return fn(*static_cast<int*>(ptr));
+        case FieldKind::Float:
+            return fn(*static_cast<float*>(ptr));
+        case FieldKind::String:
+            return fn(*static_cast<std::string*>(ptr));
+        case FieldKind::Vec2:
+            return fn(*static_cast<Vec2*>(ptr));
+        case FieldKind::Vec3:
+            return fn(*static_cast<Vec3*>(ptr));
+        case FieldKind::Vec2i:
+            return fn(*static_cast<Vec2i*>(ptr));
+        case FieldKind::Vec3i:
+            return fn(*static_cast<Vec3i*>(ptr));
+        case FieldKind::Quat:
+            return fn(*static_cast<Quat*>(ptr));
+        case FieldKind::Color:
+            return fn(*static_cast<Color*>(ptr));
+        case FieldKind::Enum:
+            return fn(as<EnumField>());
+        case FieldKind::ObjectRef:
+            return fn(*static_cast<Ref<Object>*>(ptr));
+        case FieldKind::ComponentRef:
+            return fn(as<ComponentRefField>());
+        case FieldKind::TemplateRef:
+            return fn(*static_cast<TemplateRef*>(ptr));
+        case FieldKind::List:
+        case FieldKind::Array:
+            return fn(as<ListField>());
+        case FieldKind::Record:
+            break;
+        }
+        return fn(as<RecordField>());
+    }
+
+    // The same typed view of a field whose kind is already known to match
+    // (the V that dispatch passed for another field of this kind).
+    template <class V> decltype(auto) as() const {
+        using U = std::remove_cvref_t<V>;
+        if constexpr (IsFieldView<U>)
+            return U(ptr, static_cast<const typename U::Ops*>(ops));
+        else
+            return *static_cast<U*>(ptr);
+    }
 };
+
+inline FieldRef ListField::element(std::size_t i) const {
+    return ops_->element(field_, i);
+}
 
 template <class T> FieldRef makeFieldRef(T& field);
 
@@ -204,24 +346,15 @@ template <class T> FieldRef makeFieldRef(T& f) {
     else if constexpr (std::is_same_v<U, Ref<Object>>)
         return {FieldKind::ObjectRef, p};
     else if constexpr (IsRef<U>::value)
-        return {FieldKind::ComponentRef,
-                p,
-                nullptr,
-                nullptr,
-                nullptr,
-                componentRefOpsFor<typename IsRef<U>::Target>()};
+        return {FieldKind::ComponentRef, p, componentRefOpsFor<typename IsRef<U>::Target>()};
     else if constexpr (IsStdVector<U>::value)
-        return {FieldKind::List, p, nullptr, listOpsFor<U>()};
+        return {FieldKind::List, p, listOpsFor<U>()};
     else if constexpr (IsStdArray<U>::value)
-        return {FieldKind::Array, p, nullptr, listOpsFor<U>()};
+        return {FieldKind::Array, p, listOpsFor<U>()};
     else if constexpr (HasVisitFields<U>)
-        return {FieldKind::Record, p, nullptr, nullptr, recordOpsFor<U>()};
+        return {FieldKind::Record, p, recordOpsFor<U>()};
     else
         static_assert(sizeof(U) == 0, "this type cannot be a reflected field");
 }
 
 } // namespace platform
-
-// Names an enum's values for reflection, in the order of their underlying values (0, 1, ...).
-#define PLATFORM_ENUM_NAMES(E, ...)                                                                          \
-    template <> struct platform::EnumNames<E> { static constexpr std::string_view names[] = {__VA_ARGS__}; };

@@ -1,6 +1,7 @@
 #pragma once
 // Ref<T>: a reference to a scene object or a component that reads as absent
 // once its target is destroyed. Cheap to copy and compare (two integers).
+#include <cassert>
 #include <cstddef>
 #include <functional>
 #include <type_traits>
@@ -29,8 +30,18 @@ public:
             return static_cast<T*>(static_cast<Object*>(p));
         }
     }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Reaching through a Ref whose target is gone (destroyed, or never set) is a
+    // bug: debug builds stop here; test alive() or get() first where it may be gone.
+    T* operator->() const {
+        T* target = get();
+        assert(target && "Ref: dereferenced, but its target is destroyed or was never set");
+        return target;
+    }
+    T& operator*() const {
+        T* target = get();
+        assert(target && "Ref: dereferenced, but its target is destroyed or was never set");
+        return *target;
+    }
     explicit operator bool() const { return get() != nullptr; }
     bool alive() const { return get() != nullptr; }
     Handle handle() const { return handle_; }

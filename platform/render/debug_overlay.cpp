@@ -23,102 +23,64 @@ ImVec4 toImGui(Color c) {
 class ValueVisitor : public FieldVisitor {
 public:
     void visit(const char* name, FieldRef f) override {
-        char buf[160];
-        switch (f.kind) {
-        case FieldKind::Bool:
-            text(name, *static_cast<bool*>(f.ptr) ? "True" : "False");
-            break;
-        case FieldKind::Int:
-            std::snprintf(buf, sizeof buf, "%d", *static_cast<int*>(f.ptr)), text(name, buf);
-            break;
-        case FieldKind::Float:
-            std::snprintf(buf, sizeof buf, "%g", double(*static_cast<float*>(f.ptr))), text(name, buf);
-            break;
-        case FieldKind::String:
-            text(name, static_cast<std::string*>(f.ptr)->c_str());
-            break;
-        case FieldKind::Vec2: {
-            auto& v = *static_cast<Vec2*>(f.ptr);
-            std::snprintf(buf, sizeof buf, "(%g, %g)", double(v.x), double(v.y)), text(name, buf);
-            break;
-        }
-        case FieldKind::Vec3: {
-            auto& v = *static_cast<Vec3*>(f.ptr);
-            std::snprintf(buf, sizeof buf, "(%g, %g, %g)", double(v.x), double(v.y), double(v.z)),
-                text(name, buf);
-            break;
-        }
-        case FieldKind::Vec2i: {
-            auto& v = *static_cast<Vec2i*>(f.ptr);
-            std::snprintf(buf, sizeof buf, "(%d, %d)", v.x, v.y), text(name, buf);
-            break;
-        }
-        case FieldKind::Vec3i: {
-            auto& v = *static_cast<Vec3i*>(f.ptr);
-            std::snprintf(buf, sizeof buf, "(%d, %d, %d)", v.x, v.y, v.z), text(name, buf);
-            break;
-        }
-        case FieldKind::Quat: {
-            Vec3 e = eulerFromQuat(*static_cast<Quat*>(f.ptr));
-            std::snprintf(buf, sizeof buf, "(%g, %g, %g) deg", double(e.x), double(e.y), double(e.z));
-            text(name, buf);
-            break;
-        }
-        case FieldKind::Color: {
-            Color c = *static_cast<Color*>(f.ptr);
-            ImGui::ColorButton(name, toImGui(c), ImGuiColorEditFlags_NoTooltip, ImVec2(12, 12));
-            ImGui::SameLine();
-            std::snprintf(buf, sizeof buf, "(%.3g, %.3g, %.3g, %.3g)", double(c.r), double(c.g), double(c.b),
-                          double(c.a));
-            text(name, buf);
-            break;
-        }
-        case FieldKind::Enum: {
-            int i = f.enumInfo->get(f.ptr);
-            std::string v = i >= 0 && std::size_t(i) < f.enumInfo->count ? std::string(f.enumInfo->names[i])
-                                                                         : std::to_string(i);
-            text(name, v.c_str());
-            break;
-        }
-        case FieldKind::ObjectRef: {
-            Object* o = static_cast<Ref<Object>*>(f.ptr)->get();
-            text(name, o ? o->path().c_str() : "None");
-            break;
-        }
-        case FieldKind::ComponentRef: {
-            Component* c = f.componentOps->get(f.ptr);
-            std::string v = c ? c->object().path() + " (" + std::string(c->typeName()) + ")" : "None";
-            text(name, v.c_str());
-            break;
-        }
-        case FieldKind::TemplateRef: {
-            auto& t = *static_cast<TemplateRef*>(f.ptr);
-            text(name, t.empty() ? "None" : t.name.c_str());
-            break;
-        }
-        case FieldKind::List:
-        case FieldKind::Array: {
-            std::size_t n = f.listOps->size(f.ptr);
-            if (ImGui::TreeNode(f.ptr, "%s [%zu]", name, n)) {
-                for (std::size_t i = 0; i < n; ++i) {
-                    std::string element = std::to_string(i);
-                    visit(element.c_str(), f.listOps->element(f.ptr, i));
-                }
-                ImGui::TreePop();
-            }
-            break;
-        }
-        case FieldKind::Record:
-            if (ImGui::TreeNode(f.ptr, "%s", name)) {
-                f.recordOps->visit(f.ptr, *this);
-                ImGui::TreePop();
-            }
-            break;
-        }
+        f.dispatch([&](auto&& value) { show(name, value); });
     }
 
 private:
     static void text(const char* name, const char* value) { ImGui::Text("%s: %s", name, value); }
+    template <class... A> static void print(const char* name, const char* format, A... values) {
+        char buf[160];
+        std::snprintf(buf, sizeof buf, format, values...);
+        text(name, buf);
+    }
+
+    void show(const char* name, bool b) { text(name, b ? "True" : "False"); }
+    void show(const char* name, int i) { print(name, "%d", i); }
+    void show(const char* name, float x) { print(name, "%g", double(x)); }
+    void show(const char* name, const std::string& s) { text(name, s.c_str()); }
+    void show(const char* name, Vec2 v) { print(name, "(%g, %g)", double(v.x), double(v.y)); }
+    void show(const char* name, Vec3 v) {
+        print(name, "(%g, %g, %g)", double(v.x), double(v.y), double(v.z));
+    }
+    void show(const char* name, Vec2i v) { print(name, "(%d, %d)", v.x, v.y); }
+    void show(const char* name, Vec3i v) { print(name, "(%d, %d, %d)", v.x, v.y, v.z); }
+    void show(const char* name, Quat q) {
+        Vec3 e = eulerFromQuat(q);
+        print(name, "(%g, %g, %g) deg", double(e.x), double(e.y), double(e.z));
+    }
+    void show(const char* name, Color c) {
+        ImGui::ColorButton(name, toImGui(c), ImGuiColorEditFlags_NoTooltip, ImVec2(12, 12));
+        ImGui::SameLine();
+        print(name, "(%.3g, %.3g, %.3g, %.3g)", double(c.r), double(c.g), double(c.b), double(c.a));
+    }
+    void show(const char* name, EnumField e) {
+        std::string_view n = e.name();
+        text(name, n.empty() ? std::to_string(e.get()).c_str() : std::string(n).c_str());
+    }
+    void show(const char* name, const Ref<Object>& r) {
+        Object* o = r.get();
+        text(name, o ? o->path().c_str() : "None");
+    }
+    void show(const char* name, ComponentRefField r) {
+        Component* c = r.get();
+        text(name, c ? (c->object().path() + " (" + std::string(c->typeName()) + ")").c_str() : "None");
+    }
+    void show(const char* name, const TemplateRef& t) { text(name, t.empty() ? "None" : t.name.c_str()); }
+    void show(const char* name, ListField list) {
+        std::size_t n = list.size();
+        if (ImGui::TreeNode(list.address(), "%s [%zu]", name, n)) {
+            for (std::size_t i = 0; i < n; ++i) visit(std::to_string(i).c_str(), list.element(i));
+            ImGui::TreePop();
+        }
+    }
+    void show(const char* name, RecordField r) {
+        if (ImGui::TreeNode(r.address(), "%s", name)) {
+            r.visitFields(*this);
+            ImGui::TreePop();
+        }
+    }
+    // Every field type has its overload above; a new one must get its own.
+    template <class T> void show(const char*, const T&) = delete;
 };
 
 } // namespace

@@ -7,7 +7,7 @@ namespace platform {
 namespace {
 
 constexpr float kPi = 3.14159265359f;
-constexpr int kSegments = 24;
+constexpr int kSegments = 16;
 
 void addQuad(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
     unsigned base = unsigned(m.vertices.size());

@@ -3,37 +3,13 @@
 namespace platform {
 
 const char* adFormatName(AdFormat format) {
-    switch (format) {
-    case AdFormat::Interstitial:
-        return "interstitial";
-    case AdFormat::Rewarded:
-        return "rewarded";
-    case AdFormat::Banner:
-        return "banner";
-    }
-    return "interstitial";
+    std::string_view name = enumName(format);
+    return name.empty() ? "interstitial" : name.data();
 }
 
 const char* adEventName(AdEventKind kind) {
-    switch (kind) {
-    case AdEventKind::Loaded:
-        return "Loaded";
-    case AdEventKind::LoadFailed:
-        return "LoadFailed";
-    case AdEventKind::Displayed:
-        return "Displayed";
-    case AdEventKind::Clicked:
-        return "Clicked";
-    case AdEventKind::RevenuePaid:
-        return "RevenuePaid";
-    case AdEventKind::Hidden:
-        return "Hidden";
-    case AdEventKind::DisplayFailed:
-        return "DisplayFailed";
-    case AdEventKind::RewardReceived:
-        return "RewardReceived";
-    }
-    return "Loaded";
+    std::string_view name = enumName(kind);
+    return name.empty() ? "Loaded" : name.data();
 }
 
 } // namespace platform

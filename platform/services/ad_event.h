@@ -3,6 +3,8 @@
 // record carries every event; the fields an event does not use stay empty.
 #include <string>
 
+#include "platform/core/enum_names.h"
+
 namespace platform {
 
 enum class AdFormat { Interstitial, Rewarded, Banner };
@@ -40,3 +42,7 @@ const char* adFormatName(AdFormat format);
 const char* adEventName(AdEventKind kind);
 
 } // namespace platform
+
+PLATFORM_ENUM_NAMES(platform::AdFormat, "interstitial", "rewarded", "banner")
+PLATFORM_ENUM_NAMES(platform::AdEventKind, "Loaded", "LoadFailed", "Displayed", "Clicked", "RevenuePaid",
+                    "Hidden", "DisplayFailed", "RewardReceived")

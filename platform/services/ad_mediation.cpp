@@ -72,11 +72,8 @@ public:
     ConsentDialogState configuredConsentState() const {
         const SettingValue* v = Settings::global().find(kConsentSetting);
         if (!v) return ConsentDialogState::Unknown;
-        if (v->kind == SettingValue::Kind::String) {
-            for (auto s :
-                 {ConsentDialogState::Unknown, ConsentDialogState::Applies, ConsentDialogState::DoesNotApply})
-                if (v->text == AdMediationService::consentDialogStateName(s)) return s;
-        }
+        if (v->kind == SettingValue::Kind::String)
+            if (auto state = enumFromName<ConsentDialogState>(v->text)) return *state;
         Console::error(std::string("settings: ") + kConsentSetting +
                        " must be \"Applies\", \"DoesNotApply\" or \"Unknown\"; using \"Unknown\"");
         return ConsentDialogState::Unknown;
@@ -159,15 +156,8 @@ bool AdMediationService::isWellFormedSdkKey(std::string_view key) {
 }
 
 const char* AdMediationService::consentDialogStateName(ConsentDialogState state) {
-    switch (state) {
-    case ConsentDialogState::Applies:
-        return "Applies";
-    case ConsentDialogState::DoesNotApply:
-        return "DoesNotApply";
-    case ConsentDialogState::Unknown:
-        return "Unknown";
-    }
-    return "Unknown";
+    std::string_view name = enumName(state);
+    return name.empty() ? "Unknown" : name.data();
 }
 
 } // namespace platform

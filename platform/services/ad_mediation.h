@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/enum_names.h"
+
 namespace platform {
 
 enum class ConsentDialogState { Unknown, Applies, DoesNotApply };
@@ -52,3 +54,5 @@ public:
 };
 
 } // namespace platform
+
+PLATFORM_ENUM_NAMES(platform::ConsentDialogState, "Unknown", "Applies", "DoesNotApply")

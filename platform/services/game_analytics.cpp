@@ -22,10 +22,8 @@ constexpr const char* kAnswerDelaySetting = "services.gameAnalytics.trackingAnsw
 TrackingAuthorization configuredAnswer() {
     const SettingValue* v = Settings::global().find(kAnswerSetting);
     if (!v) return TrackingAuthorization::Authorized;
-    for (auto a : {TrackingAuthorization::Authorized, TrackingAuthorization::Denied,
-                   TrackingAuthorization::NotDetermined, TrackingAuthorization::Restricted})
-        if (v->kind == SettingValue::Kind::String && v->text == GameAnalyticsService::authorizationName(a))
-            return a;
+    if (v->kind == SettingValue::Kind::String)
+        if (auto answer = enumFromName<TrackingAuthorization>(v->text)) return *answer;
     Console::error(
         std::string("settings: ") + kAnswerSetting +
         " must be \"Authorized\", \"Denied\", \"NotDetermined\" or \"Restricted\"; using \"Authorized\"");
@@ -113,17 +111,8 @@ void GameAnalyticsService::newDesignEvent(std::string_view eventId) {
 }
 
 const char* GameAnalyticsService::authorizationName(TrackingAuthorization answer) {
-    switch (answer) {
-    case TrackingAuthorization::Authorized:
-        return "Authorized";
-    case TrackingAuthorization::Denied:
-        return "Denied";
-    case TrackingAuthorization::NotDetermined:
-        return "NotDetermined";
-    case TrackingAuthorization::Restricted:
-        return "Restricted";
-    }
-    return "Authorized";
+    std::string_view name = enumName(answer);
+    return name.empty() ? "Authorized" : name.data();
 }
 
 void GameAnalyticsSettings::visitFields(FieldVisitor& v) {

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/core/component.h"
+#include "platform/core/enum_names.h"
 
 namespace platform {
 
@@ -47,3 +48,5 @@ public:
 };
 
 } // namespace platform
+
+PLATFORM_ENUM_NAMES(platform::TrackingAuthorization, "Authorized", "Denied", "NotDetermined", "Restricted")

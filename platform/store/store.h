@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/enum_names.h"
+
 namespace platform {
 
 enum class StoreKind { Int, Float, String };
@@ -102,3 +104,6 @@ const std::string& dataDirectory();
 std::string storeFilePath();
 
 } // namespace platform
+
+// The kinds as the store file and the dump write them.
+PLATFORM_ENUM_NAMES(platform::StoreKind, "int", "float", "string")

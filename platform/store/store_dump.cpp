@@ -7,15 +7,18 @@ namespace platform {
 std::string formatStoreLine(const StoreEntry& entry) {
     using store_detail::escapeStoreText;
     std::string out = escapeStoreText(entry.key);
+    out += '\t';
+    out += enumName(entry.kind);
+    out += '\t';
     switch (entry.kind) {
     case StoreKind::Int:
-        out += "\tint\t" + std::to_string(entry.intValue);
+        out += std::to_string(entry.intValue);
         break;
     case StoreKind::Float:
-        out += "\tfloat\t" + formatFloat(entry.floatValue);
+        out += formatFloat(entry.floatValue);
         break;
     case StoreKind::String:
-        out += "\tstring\t" + escapeStoreText(entry.stringValue);
+        out += escapeStoreText(entry.stringValue);
         break;
     }
     return out;

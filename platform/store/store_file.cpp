@@ -21,18 +21,6 @@ namespace {
 constexpr const char* createTable =
     "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value)";
 
-const char* kindText(StoreKind kind) {
-    switch (kind) {
-    case StoreKind::Int:
-        return "int";
-    case StoreKind::Float:
-        return "float";
-    case StoreKind::String:
-        return "string";
-    }
-    return "string";
-}
-
 bool isNotAStore(int code) {
     const int primary = code & 0xFF;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
@@ -72,7 +60,7 @@ bool readRow(sqlite3_stmt* row, StoreEntry& entry, std::string& why) {
     entry.key = columnBytes(row, 0);
     const std::string kind = columnBytes(row, 1);
     const int valueType = sqlite3_column_type(row, 2);
-    if (kind == "int") {
+    if (kind == enumName(StoreKind::Int)) {
         const sqlite3_int64 value = sqlite3_column_int64(row, 2);
         if (valueType != SQLITE_INTEGER || value < std::numeric_limits<std::int32_t>::min() ||
             value > std::numeric_limits<std::int32_t>::max()) {
@@ -81,7 +69,7 @@ bool readRow(sqlite3_stmt* row, StoreEntry& entry, std::string& why) {
         }
         entry.kind = StoreKind::Int;
         entry.intValue = std::int32_t(value);
-    } else if (kind == "float") {
+    } else if (kind == enumName(StoreKind::Float)) {
         if (valueType == SQLITE_NULL) {
             entry.floatValue = std::numeric_limits<float>::quiet_NaN();
         } else if (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER) {
@@ -91,7 +79,7 @@ bool readRow(sqlite3_stmt* row, StoreEntry& entry, std::string& why) {
             return false;
         }
         entry.kind = StoreKind::Float;
-    } else if (kind == "string") {
+    } else if (kind == enumName(StoreKind::String)) {
         if (valueType != SQLITE_TEXT && valueType != SQLITE_BLOB) {
             why = "a string entry needs a text value";
             return false;
@@ -336,7 +324,7 @@ bool StoreFile::bindFailed(sqlite3_stmt* statement, int code) {
 bool StoreFile::put(const StoreEntry& entry) {
     if (!db_) return false;
     int rc = bindBytes(put_, 1, entry.key);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_text(put_, 2, kindText(entry.kind), -1, SQLITE_STATIC);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_text(put_, 2, enumName(entry.kind).data(), -1, SQLITE_STATIC);
     if (rc == SQLITE_OK) {
         switch (entry.kind) {
         case StoreKind::Int:

@@ -1,12 +1,15 @@
 #pragma once
-// A fresh World, the fixture components, and the console captured quietly.
+// A fresh World, the fixture components, and the console captured quietly;
+// TemplateTest adds the fixture templates.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "fixture_components.h"
+#include "platform/assets/template_library.h"
 #include "platform/core/console.h"
+#include "platform/core/resources.h"
 #include "platform/core/world.h"
 
 namespace fixtures {
@@ -29,6 +32,21 @@ protected:
     static std::string fixtureDir() { return ASSET_FIXTURES; }
 
     World world;
+};
+
+// The same, with the fixture templates as the resource provider.
+class TemplateTest : public AssetTest {
+protected:
+    void SetUp() override {
+        AssetTest::SetUp();
+        templates.addDirectory(fixtureDir() + "/templates", "templates");
+        Resources::setProvider(&templates);
+    }
+    void TearDown() override {
+        Resources::setProvider(nullptr);
+        AssetTest::TearDown();
+    }
+    TemplateLibrary templates;
 };
 
 } // namespace fixtures

@@ -10,20 +10,6 @@
 namespace fixtures {
 namespace {
 
-class TemplateTest : public AssetTest {
-protected:
-    void SetUp() override {
-        AssetTest::SetUp();
-        templates.addDirectory(fixtureDir() + "/templates", "templates");
-        Resources::setProvider(&templates);
-    }
-    void TearDown() override {
-        Resources::setProvider(nullptr);
-        AssetTest::TearDown();
-    }
-    TemplateLibrary templates;
-};
-
 TEST_F(TemplateTest, LoadedByNameTwiceGivesIndependentCopies) {
     Object* a = Resources::instantiate("Tree", {5, 0, 0}, identityRotation());
     Object* b = Resources::instantiate("Tree", {-5, 0, 0}, identityRotation());

@@ -9,6 +9,7 @@
 
 #include "game/buildings/register.h"
 #include "game/player/register.h"
+#include "game/progression/register.h"
 #include "platform/animation/animator_controller.h"
 #include "platform/animation/register_animation.h"
 #include "platform/assets/asset_directory.h"
@@ -74,6 +75,7 @@ inline void registerEverything() {
     platform::registerShapeComponents();
     registerPlayerComponents();
     registerBuildingComponents();
+    registerProgressionComponents();
 }
 
 inline GameRun::GameRun(const std::string& dataDir) {

@@ -137,3 +137,29 @@ TEST(Window, AnUpwardFaceShowsItsSceneColourAndWhatIsCulledCostsNoDrawCall) {
     EXPECT_EQ(without.culled, 0);
     EXPECT_EQ(without.drawCalls, with.drawCalls) << "the cone behind the camera cost a draw call";
 }
+
+TEST(Window, AViewToTheHorizonShowsTheSkyAboveTheGround) {
+    if (!displayAvailable()) GTEST_SKIP() << displayUnavailableReason();
+    registerShapeComponents();
+    registerUiComponents();
+    World world;
+    ASSERT_TRUE(world.loadFirstScene(
+        sceneSourceFromFile(CLANWOOD_FIXTURE_DIR "/render_horizon.json", nullptr), "horizon"));
+    const std::string shot = (std::filesystem::temp_directory_path() / "clanwood_horizon_test.png").string();
+    WindowOptions options;
+    options.screenshot = shot;
+    options.frames = 2;
+    options.fixedFrameTime = 1.0f / 60;
+    ASSERT_TRUE(runWindow(world, options).ok);
+    Image img = readPng(shot);
+    ASSERT_EQ(img.height, 960);
+    // The top row is sky, bluer toward the zenith than at the horizon; the bottom row is the grass.
+    const unsigned char* top = img.at(270, 955);
+    const unsigned char* low = img.at(270, 600); // just above the horizon
+    const unsigned char* ground = img.at(270, 5);
+    EXPECT_GT(top[2], top[0] + 60) << "top " << int(top[0]) << "," << int(top[1]) << "," << int(top[2]);
+    EXPECT_GT(int(low[0]) - int(top[0]), 30) << "the sky pales toward the horizon";
+    EXPECT_GT(ground[1], ground[0] + 40) << "ground " << int(ground[0]) << "," << int(ground[1]);
+    // Two draws: the renderer's ground and the sky behind it.
+    EXPECT_EQ(world.system<Renderer>().drawCalls(), 2);
+}

@@ -1,6 +1,10 @@
 #pragma once
 // Builds objects from scene and template JSON into a World. Every failure is
 // an AssetError; the caller's construction scope throws the partial result away.
+// A template is read from JSON for its first instance only: that instance is
+// compiled into a TemplatePrototype kept by the library, and every later
+// instance, by name or in a scene, is made from it.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -8,6 +12,7 @@
 
 #include "platform/assets/asset_error.h"
 #include "platform/assets/internal/json_fields.h"
+#include "platform/assets/internal/template_prototype.h"
 
 namespace platform {
 class Object;
@@ -23,9 +28,20 @@ Json parseJson(std::string_view text, const std::string& file);
 // Whole file into `out`; false with `why` when it cannot be read (see readJsonFile).
 bool readTextFile(const std::string& path, std::string& out, std::string& why);
 
-// The parsed template of a name and the file label it came from.
+// A template compiled from its first instance, and how deep the builder nested to make that
+// instance (so that a deeper place still gets the JSON build's "nested too deep").
+struct CompiledTemplate {
+    std::unique_ptr<TemplatePrototype> prototype;
+    int depth = 0;
+};
+
+// What the builder keeps in a template library.
 struct TemplateAccess {
+    // The parsed template of a name and the file label it came from.
     static const Json* find(TemplateLibrary& library, std::string_view name, std::string& file);
+    // The compiled template of a name; null before its first instance.
+    static const CompiledTemplate* compiled(TemplateLibrary& library, std::string_view name);
+    static void keep(TemplateLibrary& library, std::string_view name, CompiledTemplate compiled);
 };
 
 class ObjectBuilder {
@@ -36,8 +52,6 @@ public:
     void buildScene(const Json& scene, const std::string& file);
     // A fresh instance of a named template under `parent`.
     Object* buildTemplate(std::string_view name, Transform* parent);
-    // Every object made from here on is appended to `out`, in creation order.
-    void recordCreated(std::vector<Object*>* out) { created_ = out; }
 
 private:
     // Object ids and waiting references of one file (a scene, or one template instance).
@@ -65,7 +79,9 @@ private:
     World& world_;
     TemplateLibrary* templates_;
     std::vector<std::string> templateStack_;
-    std::vector<Object*>* created_ = nullptr;
+    // While a template is read from JSON: every object made, in creation order, for its prototype.
+    std::vector<Object*> created_;
+    int deepest_ = 0; // the deepest nesting reached so far
 };
 
 } // namespace platform::assets_internal
