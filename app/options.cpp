@@ -23,6 +23,9 @@ const char* usageText() {
            "  --log FILE          also write console lines to FILE\n"
            "  --new-game          move the saved game aside (asks first on a terminal)\n"
            "  --write-journal FILE  log each store write, then its commit, to FILE\n"
+           "  --autoplay          let the bot play a fresh game to victory (exit 1 if it gets stuck)\n"
+           "  --autoplay-limit M  minutes of game time the bot has to win (default 60)\n"
+           "  --report DIR        with --autoplay, write autoplay.csv and autoplay.png to DIR\n"
            "  --help              this text\n";
 }
 
@@ -98,6 +101,18 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(o.inspect)) return false;
         } else if (a == "--write-journal") {
             if (!value(o.writeJournal)) return false;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--autoplay-limit") {
+            float f = 0;
+            if (!value(v)) return false;
+            if (!parseNumber(v, f) || !std::isfinite(f) || f <= 0) {
+                error = "--autoplay-limit takes minutes of game time above 0, not \"" + v + "\"";
+                return false;
+            }
+            o.autoplayLimitMinutes = f;
+        } else if (a == "--report") {
+            if (!value(o.report)) return false;
         } else {
             error = "unknown flag \"" + a + "\"";
             return false;
@@ -105,6 +120,14 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
     }
     if (!o.input.empty() && !o.replay.empty()) {
         error = "--input and --replay cannot be used together";
+        return false;
+    }
+    if ((!o.report.empty() || o.autoplayLimitMinutes) && !o.autoplay) {
+        error = std::string(o.report.empty() ? "--autoplay-limit" : "--report") + " needs --autoplay";
+        return false;
+    }
+    if (o.autoplay && (!o.input.empty() || !o.replay.empty())) {
+        error = "--autoplay plays by itself; drop --input and --replay";
         return false;
     }
     if (!o.screenshot.empty() && !o.frames) {

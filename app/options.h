@@ -23,7 +23,10 @@ struct Options {
     std::string inspect;      // object path to print after the run
     std::string writeJournal; // journal of committed store writes, for crash trials
     bool dumpStore = false;
-    bool newGame = false; // move the saved game aside (after asking) and start anew
+    bool newGame = false;                      // move the saved game aside (after asking) and start anew
+    bool autoplay = false;                     // the bot plays
+    std::optional<float> autoplayLimitMinutes; // game time it has to win (default 60)
+    std::string report;                        // folder for the bot's CSV and chart
     bool help = false;
 };
 

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/autoplay/autoplay_report.h"
+#include "app/autoplay/autoplayer.h"
 #include "app/new_game.h"
 #include "app/setup.h"
 #include "framework/startup.h"
@@ -134,9 +136,19 @@ int run(const Options& options) {
     }
 
     long frames = options.frames.value_or(input.endFrame ? long(*input.endFrame) : -1);
+    std::optional<Autoplayer> bot;
+    if (options.autoplay) bot.emplace(double(options.autoplayLimitMinutes.value_or(60.0f)) * 60.0);
+    // Headless, the bot's run ends with its victory or its time limit; in the
+    // window it goes on playing until the window closes.
+    auto botDone = [&] { return bot && !windowed && (bot->won() || bot->outOfTime(world)); };
 #if CLANWOOD_HAS_WINDOW
     if (windowed) {
         platform::WindowOptions window;
+        if (bot)
+            window.beforeFrame = [&] {
+                bot->beforeFrame(world);
+                return true;
+            };
         if (frames >= 0) window.frames = frames;
         window.screenshot = options.screenshot;
         if (!options.replay.empty())
@@ -146,8 +158,25 @@ int run(const Options& options) {
     }
 #endif
     for (long i = 0; frames < 0 || i < frames; ++i) {
+        if (bot) bot->beforeFrame(world);
         world.runFrame(options.dt);
-        if (platform::Application::quitRequested()) break;
+        if (platform::Application::quitRequested() || botDone()) break;
+    }
+    int exitCode = kExitOk;
+    if (bot) {
+        // Headless, a run without a win is a failure; in the window the player closed it.
+        if (!bot->won() && !windowed) {
+            Console::error(bot->stuckLine(world));
+            exitCode = 1;
+        }
+        if (!options.report.empty()) {
+            std::string reportError;
+            if (!writeReportCsv(options.report, bot->samples(), reportError) ||
+                !drawReportChart(chartScriptPath(), options.report, reportError)) {
+                Console::error(reportError);
+                exitCode = 1;
+            }
+        }
     }
 
     world.system<platform::InputSystem>().finishRecording();
@@ -159,7 +188,7 @@ int run(const Options& options) {
     }
     if (options.dumpStore) std::fputs(platform::formatStoreDump(store).c_str(), stdout);
     store.close();
-    return inspected ? kExitOk : kExitBadFlags;
+    return inspected ? exitCode : kExitBadFlags;
 }
 
 } // namespace app

@@ -1,6 +1,7 @@
 #include "app/setup.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "framework/startup.h"
 #include "game/buildings/register.h"
@@ -31,6 +32,11 @@ void registerAllComponents() {
 std::string defaultAssetDirectory() {
     if (const char* env = std::getenv("CLANWOOD_ASSET_DIR"); env && env[0]) return env;
     return CLANWOOD_BUILT_ASSET_DIR;
+}
+
+std::string chartScriptPath() {
+    return (std::filesystem::path(CLANWOOD_BUILT_ASSET_DIR).parent_path() / "scripts" / "autoplay_chart.sh")
+        .string();
 }
 
 } // namespace app

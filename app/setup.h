@@ -12,5 +12,7 @@ namespace app {
 void registerAllComponents();
 // The asset folder the build was made from (or CLANWOOD_ASSET_DIR at run time).
 std::string defaultAssetDirectory();
+// The script that draws the autoplay chart: scripts/autoplay_chart.sh of the clone the build was made from.
+std::string chartScriptPath();
 
 } // namespace app

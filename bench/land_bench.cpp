@@ -52,6 +52,7 @@ struct GameScene {
         store().setFloat("REMAINING_COST_OF_LAND_2", 0);
         store().setFloat("REMAINING_COST_OF_LAND_3", 1e6f); // not paid off in a run
         store().setFloat("GOLD", 1e6f);
+        store().setInt("TUT_STATE", 7); // the tutorial shows all three of its plots
         platform::Random::seed(1);
         world = std::make_unique<platform::World>();
         platform::loadAssets(*world, {CLANWOOD_ASSET_DIR, "", {}});

@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libimgui-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core fonts-font-awesome
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  gnuplot-nox
 )
 if [ "${1:-}" = "--tests" ]; then
   packages+=(clang clang-format clang-tidy)

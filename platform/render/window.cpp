@@ -286,6 +286,7 @@ WindowRunResult runWindow(World& world, const WindowOptions& options) {
             const GLuint drawTo = offscreen ? target.framebuffer : 0;
             renderer.setTarget(drawTo, pixelW, pixelH, {scale.x, scale.y});
             renderer.setPointerLook(router.look());
+            if (options.beforeFrame && !options.beforeFrame()) quit = true;
             world.runFrame(delta); // draws the world and queues the interface at its render step
             if (Input::getKeyDown(Key::F1)) overlay.visible = !overlay.visible;
             if (Input::getKeyDown(Key::Escape)) quit = true; // progress is already saved

@@ -3,6 +3,7 @@
 // resizable, high-DPI aware), runs the world on the real clock, draws it and
 // feeds mouse, touch and keys to the input system. F1 shows the debug
 // overlay; Escape quits. No SDL or GL type appears here.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,8 @@ struct WindowOptions {
     float fixedFrameTime = 0;
     bool overlay = false; // the debug overlay open from the start
     std::string inspect;  // object path the overlay's inspector shows first
+    // Called before each frame (a driver queueing input); returning false ends the run.
+    std::function<bool()> beforeFrame;
 };
 
 // Empty when a window can open here; otherwise why not, for the line the app

@@ -1,8 +1,8 @@
 #pragma once
 // A local stand-in for the phone's ad mediation service, seen from the
 // caller's side: initialisation with an SDK key, then an initialisation event
-// carrying the service's configuration. Later additions (consent flag, remote
-// variables, ads) extend this facade.
+// carrying the service's configuration, the user-consent flag and the remote
+// string variables. The ad formats themselves live in ad_network.h.
 //
 // The event arrives on the main thread inside a frame, once
 // "services.adMediation.initDelaySeconds" (default 0.2) seconds of the

@@ -34,7 +34,13 @@ TEST(Options, BadFlagsAndValuesAreRefused) {
           Case{{"--dt", "nan"}, "--dt takes a frame time in seconds above 0 and at most 1, not \"nan\""},
           Case{{"--scene", "--headless"}, "--scene needs a value"},
           Case{{"--input", "--frames", "5"}, "--input needs a value"},
-          Case{{"--screenshot", "a.png"}, "--screenshot needs --frames"}}) {
+          Case{{"--screenshot", "a.png"}, "--screenshot needs --frames"},
+          Case{{"--autoplay", "--autoplay-limit", "0"},
+               "--autoplay-limit takes minutes of game time above 0, not \"0\""},
+          Case{{"--report", "out"}, "--report needs --autoplay"},
+          Case{{"--autoplay-limit", "5"}, "--autoplay-limit needs --autoplay"},
+          Case{{"--autoplay", "--input", "a.jsonl"},
+               "--autoplay plays by itself; drop --input and --replay"}}) {
         Options o;
         std::string err;
         EXPECT_FALSE(parseOptions(c.args, o, err));

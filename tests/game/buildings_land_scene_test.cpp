@@ -88,6 +88,7 @@ TEST_F(LandSceneTest, BothStationsGatherAndTheWoodWorkerYieldsItsTreeToThePlayer
         GameRun seed(dir);
         seed.store().setFloat("REMAINING_COST_OF_LAND_1", 0);
         seed.store().setFloat("REMAINING_COST_OF_LAND_2", 0);
+        seed.store().setInt("TUT_STATE", 5); // the tutorial has shown both plots
     }
     GameRun run(dir);
     ASSERT_TRUE(run.load());

@@ -1,11 +1,13 @@
 // The game scene draws without flicker: no two level tops at one height
-// overlap, neither as it loads nor once every building site is finished, and
-// every image sprite it names is one the window can draw.
+// overlap, neither as it loads nor once every building site is finished and
+// every land plot open, and every image sprite it names is one the window can
+// draw.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "game/buildings/buildable.h"
+#include "game/buildings/landpiece.h"
 #include "platform/core/console.h"
 #include "platform/render/coplanar_check.h"
 #include "platform/render/icon_names.h"
@@ -26,7 +28,7 @@ std::string joined(const std::vector<std::string>& lines) {
 
 } // namespace
 
-TEST(GameSceneLook, NoLevelTopsFlickerBeforeOrAfterTheSitesAreBuilt) {
+TEST(GameSceneLook, NoLevelTopsFlickerBeforeOrAfterTheSitesAreBuiltAndThePlotsOpen) {
     Console::setEchoToStderr(false);
     GameRun run(freshDataDir("scene_look"));
     ASSERT_TRUE(run.load());
@@ -45,6 +47,16 @@ TEST(GameSceneLook, NoLevelTopsFlickerBeforeOrAfterTheSitesAreBuilt) {
     }
     EXPECT_GT(sites, 0);
     EXPECT_EQ(joined(coplanarTopFaceWarnings(world)), "") << "with every site built";
+
+    // Every plot open: the fences and pads go, the land's content shows.
+    int plots = 0;
+    for (game::LandPiece* plot : world.findComponents<game::LandPiece>(true)) {
+        plot->unlock();
+        ++plots;
+    }
+    EXPECT_EQ(plots, 5);
+    run.frames(1);
+    EXPECT_EQ(joined(coplanarTopFaceWarnings(world)), "") << "with every site built and every plot open";
     Console::setEchoToStderr(true);
 }
 
