@@ -1,19 +1,12 @@
 #include "platform/core/application.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include <algorithm>
 #include <cctype>
 #include <map>
 
 #include "platform/core/console.h"
 #include "platform/core/settings.h"
-
-extern char** environ;
+#include "platform/core/url_opener.h"
 
 namespace platform {
 
@@ -94,29 +87,7 @@ bool Application::openURL(std::string_view url) {
         Console::info("open URL " + std::string(url));
         return true;
     }
-    // One argument to xdg-open, no shell in between. It runs as a grandchild:
-    // the short-lived child starts it and exits at once, so the game reaps
-    // that child here and the opener, reparented, never lingers as a zombie.
-    std::string arg(url);
-    char prog[] = "xdg-open";
-    char* argv[] = {prog, arg.data(), nullptr};
-    const pid_t child = fork();
-    if (child == 0) {
-        pid_t opener = 0;
-        _exit(posix_spawnp(&opener, "xdg-open", nullptr, nullptr, argv, environ) == 0 ? 0 : 127);
-    }
-    int status = 0;
-    bool started = child > 0;
-    if (started) {
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-        started = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-    if (!started) {
-        Console::error("could not start xdg-open for " + arg);
-        return false;
-    }
-    return true;
+    return launchURLOpener(std::string(url));
 }
 
 } // namespace platform

@@ -37,6 +37,7 @@ TEST_F(ClanSceneTest, ThreeClansHoldTheirPlotsWithTheirIndicesUnitsAndTowers) {
     {
         GameRun seed(dir);
         for (int plot : {4, 5, 6}) seed.store().setFloat("REMAINING_COST_OF_LAND_" + std::to_string(plot), 0);
+        seed.store().setInt("TUT_STATE", 8); // the plots beyond the tutorial's are shown once it is done
     }
     GameRun run(dir);
     ASSERT_TRUE(run.load());

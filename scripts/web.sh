@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Builds the web version of Clanwood into build-web/site and serves it on
+# 127.0.0.1 with a plain static server. Installs what it needs from Debian's
+# packages first (scripts/web-deps.sh).
+#   bash scripts/web.sh              build, then serve on port 8080
+#   bash scripts/web.sh --port N     serve on port N
+#   bash scripts/web.sh --build-only build without serving
+#   bash scripts/web.sh --check      build, run the game headless under node and
+#                                    compare its store with the native one's
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+port=8080
+mode=serve
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --port) port="${2:?--port needs a number}"; shift 2 ;;
+    --build-only) mode=build; shift ;;
+    --check) mode=check; shift ;;
+    *) echo "web.sh: unknown argument \"$1\"" >&2; exit 2 ;;
+  esac
+done
+case "$port" in ''|*[!0-9]*) echo "web.sh: --port takes a number, not \"$port\"" >&2; exit 2 ;; esac
+
+export NODE_PATH=/usr/share/nodejs
+bash "$root/scripts/web-deps.sh"
+
+build="$root/build-web/game"
+cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/web-toolchain.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DCLANWOOD_WINDOW=OFF -DCLANWOOD_TESTS=OFF -DCLANWOOD_BENCH=OFF >/dev/null
+cmake --build "$build" -j"${CLANWOOD_WEB_JOBS:-4}" --target clanwood
+
+site="$root/build-web/site"
+mkdir -p "$site"
+cp "$root/platform/web/index.html" "$build/app/clanwood.js" "$build/app/clanwood.wasm" "$site/"
+echo "web build ready in $site"
+
+case "$mode" in
+  build) ;;
+  check)
+    # Node's own fetch cannot read the module's local file; its file reader can.
+    frames=600 seed=7
+    web=$(cd "$build/app" && node --no-experimental-fetch clanwood.js --headless --frames $frames \
+      --seed $seed --asset-dir /assets --dump-store 2>/dev/null | grep -v '^info:')
+    native_build="$root/build-web/native"
+    cmake -S "$root" -B "$native_build" -DCMAKE_BUILD_TYPE=Release -DCLANWOOD_WINDOW=OFF \
+      -DCLANWOOD_TESTS=OFF -DCLANWOOD_BENCH=OFF >/dev/null
+    cmake --build "$native_build" -j"${CLANWOOD_WEB_JOBS:-4}" --target clanwood
+    data=$(mktemp -d)
+    native=$("$native_build/app/clanwood" --headless --frames $frames --seed $seed --data-dir "$data" \
+      --dump-store 2>/dev/null | grep -v '^info:')
+    rm -rf "$data"
+    if [ "$web" = "$native" ] && [ -n "$web" ]; then
+      echo "web check: the WebAssembly run's store matches the native run's ($frames frames, seed $seed)"
+    else
+      echo "web check: the WebAssembly run's store differs from the native run's" >&2
+      diff <(echo "$native") <(echo "$web") >&2 || true
+      exit 1
+    fi
+    ;;
+  serve)
+    echo "serving on http://127.0.0.1:$port/ (Ctrl-C stops)"
+    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site"
+    ;;
+esac
