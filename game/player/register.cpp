@@ -1,7 +1,6 @@
 #include "game/player/register.h"
 
-#include "game/combat/enemymanager.h"
-#include "game/combat/troopctrl.h"
+#include "game/combat/register.h"
 #include "game/player/animalbehaviour.h"
 #include "game/player/camcontroller.h"
 #include "game/player/camfacer.h"
@@ -29,8 +28,7 @@ void registerPlayerComponents() {
     ComponentRegistry::add<coincollectible>("coincollectible");
     ComponentRegistry::add<disuppear>("disuppear");
     ComponentRegistry::add<piecemanager>("piecemanager");
-    ComponentRegistry::add<troopCtrl>("troopCtrl");
-    ComponentRegistry::add<EnemyManager>("EnemyManager");
+    registerCombatComponents();
 
     platform::StateBehaviourRegistry::add<NormalisedTimeCallback>("NormalisedTimeCallback");
     platform::StateBehaviourRegistry::add<chopping>("chopping");

@@ -39,14 +39,14 @@ protected:
     }
 };
 
-TEST_F(LandSceneTest, FivePlotsLoadLockedWithTheirPricesAndNoSceneWarning) {
+TEST_F(LandSceneTest, SixPlotsLoadLockedWithTheirPricesAndNoSceneWarning) {
     GameRun run(freshDataDir("land_scene_load"));
     ASSERT_TRUE(run.load());
     run.frames(2);
     EXPECT_TRUE(Console::capturedTexts(LogLevel::Warning).empty())
         << ::testing::PrintToString(Console::capturedTexts(LogLevel::Warning));
     std::vector<LandPiece*> plots = run.world().findComponents<LandPiece>(true);
-    ASSERT_EQ(plots.size(), 5u);
+    ASSERT_EQ(plots.size(), 6u);
     std::set<int> indices;
     float previous = 0;
     for (LandPiece* p : plots) {
@@ -60,7 +60,7 @@ TEST_F(LandSceneTest, FivePlotsLoadLockedWithTheirPricesAndNoSceneWarning) {
         ASSERT_EQ(p->tobeenabled.size(), 1u);
         EXPECT_FALSE(p->tobeenabled[0]->activeSelf());
     }
-    EXPECT_EQ(indices.size(), 5u);
+    EXPECT_EQ(indices.size(), 6u);
     for (const char* blocker : {"Lands/LandBlocker1", "Lands/LandBlocker2", "Lands/LandBlocker3"})
         EXPECT_NE(run.world().find(blocker), nullptr) << blocker;
     EXPECT_NE(Analytics::instance.get(), nullptr);

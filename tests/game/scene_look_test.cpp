@@ -54,7 +54,7 @@ TEST(GameSceneLook, NoLevelTopsFlickerBeforeOrAfterTheSitesAreBuiltAndThePlotsOp
         plot->unlock();
         ++plots;
     }
-    EXPECT_EQ(plots, 5);
+    EXPECT_EQ(plots, 6);
     run.frames(1);
     EXPECT_EQ(joined(coplanarTopFaceWarnings(world)), "") << "with every site built and every plot open";
     Console::setEchoToStderr(true);

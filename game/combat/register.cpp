@@ -1,0 +1,71 @@
+#include "game/combat/register.h"
+
+#include <map>
+#include <string>
+
+#include "game/combat/clanindex.h"
+#include "game/combat/enemycontroller.h"
+#include "game/combat/enemymanager.h"
+#include "game/combat/enemytower.h"
+#include "game/combat/troopctrl.h"
+#include "platform/assets/scene_checks.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/object.h"
+
+namespace game {
+
+namespace {
+// A clan's store keys end in its index, so two clans sharing one would share their losses.
+void checkclanindices(const std::vector<EnemyManager*>& clans, platform::SceneCheckReport& report) {
+    std::map<int, std::vector<const platform::Object*>> byindex;
+    for (EnemyManager* clan : clans) byindex[clanindex(*clan)].push_back(&clan->object());
+    for (auto& [index, objects] : byindex)
+        if (objects.size() > 1)
+            report.warn("enemylandindex " + std::to_string(index) + " is shared", objects);
+}
+
+// The units the clan takes when it is created: those active below it, even
+// while the clan itself waits inside a locked plot.
+int placedunits(EnemyManager& clan) {
+    int placed = 0;
+    for (EnemyController* unit : clan.object().getComponentsInChildren<EnemyController>(true)) {
+        bool active = unit->isEnabled();
+        for (platform::Object* o = &unit->object(); active && o != &clan.object();
+             o = &o->transform().parent()->object())
+            active = o->activeSelf();
+        if (active) ++placed;
+    }
+    return placed;
+}
+
+// With fewer units than its starting count a clan can never be beaten; with more it
+// loses the extra ones at its first start.
+void checkclanunits(const std::vector<EnemyManager*>& clans, platform::SceneCheckReport& report) {
+    for (EnemyManager* clan : clans) {
+        const int placed = placedunits(*clan);
+        if (placed != clan->thisnumbershouldbequaltoinitialenemycount)
+            report.warn("thisnumbershouldbequaltoinitialenemycount is " +
+                            std::to_string(clan->thisnumbershouldbequaltoinitialenemycount) + " but " +
+                            std::to_string(placed) + " units are placed below the clan",
+                        {&clan->object()});
+    }
+}
+} // namespace
+
+void registerCombatComponents() {
+    using platform::ComponentRegistry;
+    ComponentRegistry::add<troopCtrl>("troopCtrl");
+    ComponentRegistry::add<EnemyController>("EnemyController");
+    ComponentRegistry::add<EnemyTower>("EnemyTower");
+    ComponentRegistry::add<EnemyManager>("EnemyManager");
+    static bool checksAdded = false;
+    if (!checksAdded) {
+        checksAdded = true;
+        platform::SceneChecks::addFor<EnemyManager>("every clan has its own enemylandindex",
+                                                    checkclanindices);
+        platform::SceneChecks::addFor<EnemyManager>("every clan starts with the units placed below it",
+                                                    checkclanunits);
+    }
+}
+
+} // namespace game
