@@ -27,9 +27,10 @@ TEST(BattleSession, TroopsLedInTooEarlyLoseAndTheLossesAreKept) {
         store.setFloat("GOLD", 7);
         store.close();
     }
-    test_support::GameRun run = test_support::runGame(
-        {"--headless", "--seed", "7", "--data-dir", dir.string(), "--input",
-         std::string(CLANWOOD_FIXTURE_DIR) + "/game/battle_too_early.jsonl", "--frames", "960", "--dump-store"});
+    test_support::GameRun run =
+        test_support::runGame({"--headless", "--seed", "7", "--data-dir", dir.string(), "--input",
+                               std::string(CLANWOOD_FIXTURE_DIR) + "/game/battle_too_early.jsonl", "--frames",
+                               "960", "--dump-store"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("NUM_TROOPS_ENEMY_4\tint\t1\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("NUM_TROOPS\tint\t0\n"), std::string::npos) << run.out;
