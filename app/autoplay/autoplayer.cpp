@@ -9,7 +9,9 @@
 #include "game/buildings/combatpanelctrl.h"
 #include "game/buildings/landpiece.h"
 #include "game/buildings/shoppable.h"
+#include "game/combat/enemycontroller.h"
 #include "game/combat/enemymanager.h"
+#include "game/combat/enemytower.h"
 #include "game/common/input.h"
 #include "game/player/playermovectrl.h"
 #include "game/player/resourcepoint.h"
@@ -36,8 +38,7 @@ constexpr int kFramesBetweenClicks = 20;
 constexpr int kFramesBeforeSteppingOut = 30;
 constexpr double kSecondsWithoutYield = 8;
 constexpr double kSecondsAvoided = 40;
-constexpr float kTroopsBeforeBattle = 6;
-constexpr int kTroopsWanted = 15;
+constexpr int kSpareTroops = 1; // troops beyond a clan's strength before marching on it
 
 const char* const kStepGoals[] = {
     "more than 50 wood",  "the shop built",     "4 gold",       "the first plot bought",
@@ -87,11 +88,37 @@ template <class T> T* unbuilt(platform::World& world) {
     return nullptr;
 }
 
+// Every clan not yet beaten, those waiting in a locked plot included.
 std::vector<game::EnemyManager*> clansStanding(platform::World& world) {
     std::vector<game::EnemyManager*> clans;
-    for (auto* c : world.findComponents<game::EnemyManager>())
-        if (c->isActiveAndEnabled()) clans.push_back(c);
+    for (auto* c : world.findComponents<game::EnemyManager>(true))
+        if (!c->vanquished) clans.push_back(c);
     return clans;
+}
+
+// What a clan still has: its units on their feet and its tower's health.
+struct ClanView {
+    int strength = 0;
+    bool hasTarget = false;
+    Vec3 target{0, 0, 0}; // the tower while it stands, else the nearest unit
+};
+
+ClanView lookAt(const game::EnemyManager& clan, Vec3 from) {
+    ClanView v;
+    float nearest = 1e9f;
+    for (const auto& unit : clan.enemytroops) {
+        if (!unit || unit->dead || !unit->object().activeInHierarchy()) continue;
+        ++v.strength;
+        const float d = flatDistance(from, unit->transform().position());
+        if (d < nearest) nearest = d, v.target = unit->transform().position(), v.hasTarget = true;
+    }
+    if (auto* tower = clan.enemytowers.get();
+        tower && !tower->destroyed() && tower->object().activeInHierarchy()) {
+        v.strength += tower->health();
+        v.target = tower->transform().position();
+        v.hasTarget = true;
+    }
+    return v;
 }
 
 bool labelSays(const Ref<platform::Label>& label, const char* text) {
@@ -123,6 +150,14 @@ void Autoplayer::noteProgress(platform::World& world) {
                             kStepGoals[s]);
         tutorialStep_ = step;
     }
+    for (auto* clan : world.findComponents<game::EnemyManager>(true)) {
+        if (!clan->vanquished || std::find(beaten_.begin(), beaten_.end(), &clan->object()) != beaten_.end())
+            continue;
+        beaten_.push_back(&clan->object());
+        std::printf("autoplay: %s clan %s beaten (%d so far)\n", clock(now).c_str(),
+                    clan->object().name().c_str(), int(beaten_.size()));
+    }
+    clansBeaten_ = int(beaten_.size());
     auto* panel = game::CombatPanelCTRL::instance.get();
     if (!won_ && panel &&
         (labelSays(panel->titletext, "YOU WIN") || labelSays(panel->upgradetext, "YOU WIN"))) {
@@ -206,7 +241,7 @@ Autoplayer::Goal Autoplayer::choose(platform::World& world) {
         auto* barracks = game::Baracking::instance.get();
         if (!barracks || !barracks->unlocked)
             return build(unbuilt<game::Baracking>(world), "build the barracks");
-        if (food < barracks->singletroopcost()) return gather(true);
+        if (food < barracks->singletroopcost() || now_ < greyUntil_) return gather(true);
         Goal x = standIn(*barracks, "buy troops");
         x.click = barracks->total;
         return x;
@@ -215,6 +250,22 @@ Autoplayer::Goal Autoplayer::choose(platform::World& world) {
         const float price = plot->costremaining();
         if (gold < price) return trade(std::max(10.0f, (price - gold) * 10.0f));
         Goal x = standIn(*plot, "buy the plot " + plot->object().name());
+        return x;
+    };
+
+    // A clan: its plot bought first, then an army a little stronger than what
+    // it has left, then the march onto its tower or units.
+    auto attack = [&](game::EnemyManager& clan) {
+        auto* plot = clan.object().getComponentInParent<game::LandPiece>();
+        if (plot && !plot->unlocked) return buyPlot(plot);
+        const ClanView view = lookAt(clan, at);
+        auto* barracks = game::Baracking::instance.get();
+        const int troops = barracks ? int(barracks->troops.size()) : 0;
+        if (troops < view.strength + kSpareTroops || !view.hasTarget) return buyTroops();
+        Goal x;
+        x.what = "attack the clan " + clan.object().name();
+        x.target = view.target;
+        x.reach = 0.3f;
         return x;
     };
 
@@ -238,31 +289,24 @@ Autoplayer::Goal Autoplayer::choose(platform::World& world) {
         return build(unbuilt<game::Baracking>(world), "build the barracks");
     case 6:
         return buyTroops();
+    case 7:
+        if (tutorial && tutorial->tutenenmy && !tutorial->tutenenmy->vanquished)
+            return attack(*tutorial->tutenenmy);
+        break;
     default:
         break;
     }
 
-    // Past the opening (or between its goals): an army first, then the clans,
-    // then the land that is left.
-    auto* barracks = game::Baracking::instance.get();
-    const int troops = barracks ? int(barracks->troops.size()) : 0;
-    auto clans = clansStanding(world);
-    if (troops >= kTroopsBeforeBattle && !clans.empty()) {
-        game::EnemyManager* nearest = *std::min_element(clans.begin(), clans.end(), [&](auto* a, auto* b) {
-            return flatDistance(at, a->transform().position()) < flatDistance(at, b->transform().position());
-        });
-        Goal x;
-        x.what = "attack the clan " + nearest->object().name();
-        x.target = nearest->transform().position();
-        x.reach = 1.0f;
-        return x;
+    // Past the opening: the weakest clan whose plot is in sight, then whatever is short.
+    game::EnemyManager* weakest = nullptr;
+    int weakestStrength = 0;
+    for (auto* clan : clansStanding(world)) {
+        auto* plot = clan->object().getComponentInParent<game::LandPiece>();
+        if (plot && !plot->object().activeInHierarchy()) continue;
+        const int strength = lookAt(*clan, at).strength;
+        if (!weakest || strength < weakestStrength) weakest = clan, weakestStrength = strength;
     }
-    if (troops < kTroopsWanted && barracks && barracks->unlocked) return buyTroops();
-    game::LandPiece* cheapest = nullptr;
-    for (auto* plot : world.findComponents<game::LandPiece>())
-        if (!plot->unlocked && (!cheapest || plot->costremaining() < cheapest->costremaining()))
-            cheapest = plot;
-    if (cheapest) return buyPlot(cheapest);
+    if (weakest) return attack(*weakest);
     return gather(wood > food);
 }
 
@@ -401,6 +445,12 @@ void Autoplayer::beforeFrame(platform::World& world) {
         if (waitedForPanel_ > kFramesBeforeSteppingOut) {
             waitedForPanel_ = 0;
             stepOut_ = true;
+        }
+        // A button that stays grey says the price is not met: come back later.
+        waitedForButton_ = panelShown && !goal.click->interactable ? waitedForButton_ + 1 : 0;
+        if (waitedForButton_ > kFramesBeforeSteppingOut) {
+            waitedForButton_ = 0;
+            greyUntil_ = now_ + kSecondsAvoided;
         }
         if (!pressed_) clickButton(world, goal.click);
         return;

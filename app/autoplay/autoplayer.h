@@ -61,10 +61,13 @@ private:
     bool pressed_ = false;
     platform::Vec2 pressPoint_{0, 0};
     int clickCooldown_ = 0;
-    int waitedForPanel_ = 0; // frames stood at a goal whose panel is not shown
-    bool stepOut_ = false;   // walking out of a building to come back in
+    int waitedForPanel_ = 0;  // frames stood at a goal whose panel is not shown
+    bool stepOut_ = false;    // walking out of a building to come back in
+    int waitedForButton_ = 0; // frames a shown panel's button stayed grey
+    double greyUntil_ = 0;    // until then the barracks' button is taken as grey
     int tutorialStep_ = -1;
     int clansBeaten_ = 0;
+    std::vector<const platform::Object*> beaten_; // clans seen beaten, in order
     double nextSample_ = 0;
     std::string goalText_;
     std::vector<ReportSample> samples_;

@@ -1,9 +1,10 @@
 // The bot plays the real executable headless on one seed: the tutorial's
-// steps come in order within the game time the world is tuned for, the report
-// holds the CSV and its chart, and a second process finds the store exactly
-// as the bot left it.
+// steps come in order within 10 minutes of game time, every clan falls within
+// 45, the report holds the CSV and its chart, and a second process finds the
+// store exactly as the bot left it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -38,36 +39,41 @@ int gameSeconds(const std::string& line) {
     return std::stoi(clock.substr(0, clock.find(':'))) * 60 + std::stoi(clock.substr(clock.find(':') + 1));
 }
 
-TEST(AutoplaySession, TheBotPlaysTheTutorialInOrderAndLeavesTheStoreForTheNextStart) {
+TEST(AutoplaySession, TheBotWinsThroughTheTutorialAndLeavesTheStoreForTheNextStart) {
     auto dir = std::filesystem::temp_directory_path() / ("clanwood_autoplay_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     const auto report = dir / "report";
     auto bot = test_support::runGame({"--headless", "--seed", "1", "--data-dir", (dir / "data").string(),
-                                      "--autoplay", "--autoplay-limit", "4", "--report", report.string(),
+                                      "--autoplay", "--autoplay-limit", "45", "--report", report.string(),
                                       "--dump-store"});
-    const auto steps = linesStartingWith(bot.out, "autoplay: ");
-    ASSERT_GE(steps.size(), 7u) << bot.out << bot.err;
-    const char* goals[] = {"(more than 50 wood)",     "(the shop built)",     "(4 gold)",
-                           "(the first plot bought)", "(more than 150 food)", "(the barracks built)",
-                           "(three troops)"};
+    ASSERT_EQ(bot.exitCode, 0) << bot.out << bot.err;
+    const auto lines = linesStartingWith(bot.out, "autoplay: ");
+    const std::vector<std::string> expected = {
+        "tutorial step 1 of 8 done (more than 50 wood)",
+        "tutorial step 2 of 8 done (the shop built)",
+        "tutorial step 3 of 8 done (4 gold)",
+        "tutorial step 4 of 8 done (the first plot bought)",
+        "tutorial step 5 of 8 done (more than 150 food)",
+        "tutorial step 6 of 8 done (the barracks built)",
+        "tutorial step 7 of 8 done (three troops)",
+        "tutorial step 8 of 8 done (the tutorial clan beaten)",
+        "clan TutorialClan beaten (1 so far)",
+        "clan HillClan beaten (2 so far)",
+        "clan RidgeClan beaten (3 so far)",
+        "every clan beaten: victory",
+    };
+    ASSERT_EQ(lines.size(), expected.size()) << bot.out;
     int previous = 0;
-    for (int i = 0; i < 7; ++i) {
-        SCOPED_TRACE(steps[std::size_t(i)]);
-        EXPECT_NE(
-            steps[std::size_t(i)].find("tutorial step " + std::to_string(i + 1) + " of 8 done " + goals[i]),
-            std::string::npos);
-        const int at = gameSeconds(steps[std::size_t(i)]);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(lines[i]);
+        const std::string what = lines[i].substr(lines[i].find(' ', 10) + 1);
+        EXPECT_EQ(what, expected[i]);
+        const int at = gameSeconds(lines[i]);
         EXPECT_GE(at, previous);
-        EXPECT_LE(at, 10 * 60);
+        EXPECT_LE(at, i < 8 ? 10 * 60 : 45 * 60);
         previous = at;
     }
-    // The world holds no clan for the last step, so the bot says where it stopped.
-    EXPECT_EQ(bot.exitCode, 1);
-    ASSERT_EQ(bot.errorLines().size(), 1u) << bot.err;
-    EXPECT_EQ(bot.errorLines()[0].rfind(
-                  "autoplay: no victory after 4:00 of game time; stuck at tutorial step 8 of 8", 0),
-              0u)
-        << bot.errorLines()[0];
+    EXPECT_TRUE(bot.errorLines().empty()) << bot.err;
 
     std::ifstream csv(report / "autoplay.csv");
     std::string header;
@@ -75,12 +81,13 @@ TEST(AutoplaySession, TheBotPlaysTheTutorialInOrderAndLeavesTheStoreForTheNextSt
     EXPECT_EQ(header, "time,wood,gold,food,troops,plots,clans,tutorial");
     EXPECT_GT(std::filesystem::file_size(report / "autoplay.png"), 1000u);
 
+    // The win ran the game-wide reset; the finished tutorial stays finished.
     auto next = test_support::runGame(
         {"--headless", "--frames", "0", "--data-dir", (dir / "data").string(), "--dump-store"});
     ASSERT_EQ(next.exitCode, 0) << next.err;
     const auto left = storeLines(bot.out);
     EXPECT_EQ(storeLines(next.out), left);
-    EXPECT_NE(std::find(left.begin(), left.end(), "TUT_STATE\tint\t7"), left.end());
+    EXPECT_NE(std::find(left.begin(), left.end(), "TUT_STATE\tint\t8"), left.end());
     std::filesystem::remove_all(dir);
 }
 
