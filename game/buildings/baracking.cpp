@@ -182,7 +182,8 @@ void Baracking::killtroop(troopCtrl* tc, Vec3 lookpos, float time) {
     auto it = std::find_if(troops.begin(), troops.end(), [&](const Ref<troopCtrl>& t) { return t == tc; });
     if (!tc || it == troops.end()) return;
     troops.erase(it);
-    settroopnum(troopnum() - 1);
+    // Never below none: the last clan's win resets the count before its last troop's death is counted.
+    settroopnum(std::max(0, troopnum() - 1));
     showtroopcount();
     tc->die(lookpos, time);
     world().destroy(&tc->object(), time + 2);
