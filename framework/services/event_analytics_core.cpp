@@ -6,7 +6,7 @@
 
 namespace KestroSDK {
 
-using platform::GameAnalyticsService;
+using platform::EventAnalyticsService;
 
 std::shared_ptr<EventAnalyticsCore> EventAnalyticsCore::Instance;
 bool EventAnalyticsCore::enableModuleLogs = true;
@@ -16,7 +16,7 @@ void EventAnalyticsCore::Init(std::function<void()> onInitialized) {
     if (!Instance) {
         Instance = std::make_shared<EventAnalyticsCore>();
         if (platform::Application::isIOS())
-            GameAnalyticsService::requestTrackingAuthorization(Instance);
+            EventAnalyticsService::requestTrackingAuthorization(Instance);
         else
             Instance->ManualInit();
     }
@@ -27,7 +27,7 @@ void EventAnalyticsCore::Init(std::function<void()> onInitialized) {
 }
 
 void EventAnalyticsCore::ManualInit() {
-    GameAnalyticsService::initialize();
+    EventAnalyticsService::initialize();
     auto callbacks = std::move(onInit);
     onInit.clear();
     for (auto& callback : callbacks)

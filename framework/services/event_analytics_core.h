@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/game_analytics.h"
+#include "platform/services/event_analytics.h"
 
 namespace KestroSDK {
 

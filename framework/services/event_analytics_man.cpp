@@ -7,7 +7,7 @@
 #include "framework/string_debug.h"
 #include "platform/core/ref.h"
 #include "platform/core/resources.h"
-#include "platform/services/game_analytics.h"
+#include "platform/services/event_analytics.h"
 
 namespace KestroSDK {
 
@@ -46,7 +46,7 @@ platform::Routine EventAnalyticsMan::TestEvents() {
     while (enableTestAnalytics) {
         if (isReady) {
             const std::string event = "testevent:timepassed:" + std::to_string(seconds);
-            platform::GameAnalyticsService::newDesignEvent(event);
+            platform::EventAnalyticsService::newDesignEvent(event);
             seconds += 2;
             if (enableModuleLogs) StringDebug::Log("Game analytics log sent: " + event, LogColorCode());
             co_await platform::waitSeconds(2);

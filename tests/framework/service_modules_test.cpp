@@ -47,7 +47,7 @@ struct ServiceModulesTest : ::testing::Test {
         s.set("services.attribution.testEventToken.android", SettingValue::ofString("tev001"));
         s.set("services.attribution.testEventToken.ios", SettingValue::ofString("tev002"));
         s.set("services.socialSdk.initDelaySeconds", SettingValue::ofNumber(0.1));
-        s.set("services.gameAnalytics.trackingAnswerDelaySeconds", SettingValue::ofNumber(0.5));
+        s.set("services.eventAnalytics.trackingAnswerDelaySeconds", SettingValue::ofNumber(0.5));
         EventAnalyticsCore::ResetProcessValues();
         world = std::make_unique<platform::World>();
     }
@@ -176,8 +176,8 @@ TEST_F(ServiceModulesTest, TheCloudModuleReportsAtOnceAndCallsNothing) {
               std::vector<std::string>{"<color=#f5820d>Cloud SDK module ready</color>"});
 }
 
-TEST_F(ServiceModulesTest, GameAnalyticsIsReadyATenthOfASecondLaterOnAndroidAndSendsTestEvents) {
-    auto& man = module<EventAnalyticsMan>("GameAnalytics");
+TEST_F(ServiceModulesTest, EventAnalyticsIsReadyATenthOfASecondLaterOnAndroidAndSendsTestEvents) {
+    auto& man = module<EventAnalyticsMan>("EventAnalytics");
     man.enableTestAnalytics = true;
     man.InitializeSuperEarly(true, recorder());
     runFor(0.05);
@@ -185,15 +185,15 @@ TEST_F(ServiceModulesTest, GameAnalyticsIsReadyATenthOfASecondLaterOnAndroidAndS
     runFor(0.1);
     ASSERT_EQ(reports, std::vector<IKestroInitiatable*>{&man});
     EXPECT_NEAR(reportTimes[0], 0.1, kFrame * 1.5);
-    EXPECT_TRUE(events("gameAnalytics", "requestTrackingAuthorization").empty());
-    EXPECT_EQ(events("gameAnalytics", "initialize").size(), 1u);
+    EXPECT_TRUE(events("eventAnalytics", "requestTrackingAuthorization").empty());
+    EXPECT_EQ(events("eventAnalytics", "initialize").size(), 1u);
     runFor(4.2);
-    EXPECT_EQ(events("gameAnalytics", "newDesignEvent"),
+    EXPECT_EQ(events("eventAnalytics", "newDesignEvent"),
               (std::vector<std::string>{"testevent:timepassed:0", "testevent:timepassed:2",
                                         "testevent:timepassed:4"}));
 }
 
-TEST_F(ServiceModulesTest, OnIPhoneGameAnalyticsWaitsForTheTrackingAnswerWhateverItIs) {
+TEST_F(ServiceModulesTest, OnIPhoneEventAnalyticsWaitsForTheTrackingAnswerWhateverItIs) {
     struct Case {
         const char* answer;
         platform::LogLevel level;
@@ -211,12 +211,12 @@ TEST_F(ServiceModulesTest, OnIPhoneGameAnalyticsWaitsForTheTrackingAnswerWhateve
         world.reset();
         world = std::make_unique<platform::World>();
         Settings::global().set("platform.name", SettingValue::ofString("IPhonePlayer"));
-        Settings::global().set("services.gameAnalytics.trackingAuthorization",
+        Settings::global().set("services.eventAnalytics.trackingAuthorization",
                                SettingValue::ofString(c.answer));
         reports.clear();
         reportTimes.clear();
         Console::clearCaptured();
-        auto& man = module<EventAnalyticsMan>("GameAnalytics");
+        auto& man = module<EventAnalyticsMan>("EventAnalytics");
         man.InitializeSuperEarly(true, recorder());
         runFor(0.5);
         EXPECT_TRUE(reports.empty()); // asked at 0.1 s, answered 0.5 s later

@@ -7,7 +7,7 @@
 #include "platform/core/settings.h"
 #include "platform/core/world.h"
 #include "platform/services/cloud_sdk.h"
-#include "platform/services/game_analytics.h"
+#include "platform/services/event_analytics.h"
 #include "platform/services/install_attribution.h"
 #include "platform/services/service_event_log.h"
 #include "platform/services/social_sdk.h"
@@ -86,12 +86,12 @@ TEST_F(StandInTest, TheSocialSdkConfirmsOnceInAFrameAfterItsDelay) {
 }
 
 TEST_F(StandInTest, TheTrackingAnswerArrivesAfterItsDelayAndOnlyToALiveListener) {
-    Settings::global().set("services.gameAnalytics.trackingAuthorization", SettingValue::ofString("Denied"));
-    Settings::global().set("services.gameAnalytics.trackingAnswerDelaySeconds", SettingValue::ofNumber(0.5));
+    Settings::global().set("services.eventAnalytics.trackingAuthorization", SettingValue::ofString("Denied"));
+    Settings::global().set("services.eventAnalytics.trackingAnswerDelaySeconds", SettingValue::ofNumber(0.5));
     auto listener = std::make_shared<RecordingListener>();
     auto gone = std::make_shared<RecordingListener>();
-    GameAnalyticsService::requestTrackingAuthorization(listener);
-    GameAnalyticsService::requestTrackingAuthorization(gone);
+    EventAnalyticsService::requestTrackingAuthorization(listener);
+    EventAnalyticsService::requestTrackingAuthorization(gone);
     gone.reset();
     frames(29);
     EXPECT_TRUE(listener->heard.empty());
@@ -100,24 +100,25 @@ TEST_F(StandInTest, TheTrackingAnswerArrivesAfterItsDelayAndOnlyToALiveListener)
     frames(60);
     EXPECT_EQ(listener->heard.size(), 1u);
 
-    EXPECT_FALSE(GameAnalyticsService::isInitialized());
-    world->createObject("GameAnalyticsSettings")->addComponent<GameAnalyticsSettings>();
-    GameAnalyticsService::initialize();
-    EXPECT_TRUE(GameAnalyticsService::isInitialized());
-    GameAnalyticsService::newDesignEvent("testevent:timepassed:0");
+    EXPECT_FALSE(EventAnalyticsService::isInitialized());
+    world->createObject("EventAnalyticsSettings")->addComponent<EventAnalyticsSettings>();
+    EventAnalyticsService::initialize();
+    EXPECT_TRUE(EventAnalyticsService::isInitialized());
+    EventAnalyticsService::newDesignEvent("testevent:timepassed:0");
     auto rows = logged();
     EXPECT_EQ(std::vector<std::string>(rows.end() - 2, rows.end()),
-              (std::vector<std::string>{"gameAnalytics initialize settings object found",
-                                        "gameAnalytics newDesignEvent testevent:timepassed:0"}));
+              (std::vector<std::string>{"eventAnalytics initialize settings object found",
+                                        "eventAnalytics newDesignEvent testevent:timepassed:0"}));
 
     // An answer the setting does not know: an error line naming it, and "Authorized".
-    Settings::global().set("services.gameAnalytics.trackingAuthorization", SettingValue::ofString("maybe"));
-    GameAnalyticsService::requestTrackingAuthorization(listener);
+    Settings::global().set("services.eventAnalytics.trackingAuthorization", SettingValue::ofString("maybe"));
+    EventAnalyticsService::requestTrackingAuthorization(listener);
     frames(31);
     EXPECT_EQ(listener->heard.back(), "Authorized");
     ASSERT_EQ(Console::capturedTexts(LogLevel::Error).size(), 1u);
-    EXPECT_NE(Console::capturedTexts(LogLevel::Error)[0].find("services.gameAnalytics.trackingAuthorization"),
-              std::string::npos);
+    EXPECT_NE(
+        Console::capturedTexts(LogLevel::Error)[0].find("services.eventAnalytics.trackingAuthorization"),
+        std::string::npos);
 }
 
 TEST_F(StandInTest, AttributionLogsTokenShapesOnlyAndTracksNothingOnceTheDeviceIsForgotten) {

@@ -2,12 +2,12 @@
 // A local stand-in for the game-analytics service, seen from the caller's
 // side: initialisation (done when the call returns), design events, and the
 // tracking-authorisation request of iOS. The player's answer is the setting
-// "services.gameAnalytics.trackingAuthorization" ("Authorized", "Denied",
+// "services.eventAnalytics.trackingAuthorization" ("Authorized", "Denied",
 // "NotDetermined", "Restricted"; default "Authorized"); it reaches the
 // listener on the main thread inside a frame, once
-// "services.gameAnalytics.trackingAnswerDelaySeconds" (default 1) seconds of
+// "services.eventAnalytics.trackingAnswerDelaySeconds" (default 1) seconds of
 // the runtime's real time have passed. A listener gone by then hears nothing.
-// Every call and answer goes to the service event log (service "gameAnalytics").
+// Every call and answer goes to the service event log (service "eventAnalytics").
 #include <memory>
 #include <string_view>
 
@@ -28,7 +28,7 @@ public:
     virtual void onTrackingRestricted() = 0;
 };
 
-class GameAnalyticsService {
+class EventAnalyticsService {
 public:
     // Initialises the service; the service's settings object, when one is in
     // the World, is noted in the event log.
@@ -41,7 +41,7 @@ public:
 };
 
 // The service's own settings object, made from a template in the scene.
-class GameAnalyticsSettings : public Behaviour {
+class EventAnalyticsSettings : public Behaviour {
 public:
     bool infoLog = false; // the service writes its own console lines ("game analytics: ...")
     void visitFields(FieldVisitor& v) override;

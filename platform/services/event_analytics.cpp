@@ -1,4 +1,4 @@
-#include "platform/services/game_analytics.h"
+#include "platform/services/event_analytics.h"
 
 #include <string>
 #include <vector>
@@ -15,9 +15,9 @@ namespace platform {
 
 namespace {
 
-constexpr std::string_view kService = "gameAnalytics";
-constexpr const char* kAnswerSetting = "services.gameAnalytics.trackingAuthorization";
-constexpr const char* kAnswerDelaySetting = "services.gameAnalytics.trackingAnswerDelaySeconds";
+constexpr std::string_view kService = "eventAnalytics";
+constexpr const char* kAnswerSetting = "services.eventAnalytics.trackingAuthorization";
+constexpr const char* kAnswerDelaySetting = "services.eventAnalytics.trackingAnswerDelaySeconds";
 
 TrackingAuthorization configuredAnswer() {
     const SettingValue* v = Settings::global().find(kAnswerSetting);
@@ -31,9 +31,9 @@ TrackingAuthorization configuredAnswer() {
 }
 
 // The service's state in one World; it delivers answers with the frame's input.
-class GameAnalyticsSystem : public System {
+class EventAnalyticsSystem : public System {
 public:
-    explicit GameAnalyticsSystem(World& world) : world_(world) {}
+    explicit EventAnalyticsSystem(World& world) : world_(world) {}
 
     struct PendingAnswer {
         std::weak_ptr<TrackingAuthorizationListener> listener;
@@ -51,7 +51,7 @@ public:
         });
         for (const PendingAnswer& p : due) {
             ServiceEventLog::append(kService, "trackingAuthorization",
-                                    GameAnalyticsService::authorizationName(p.answer));
+                                    EventAnalyticsService::authorizationName(p.answer));
             auto listener = p.listener.lock();
             if (!listener) continue;
             switch (p.answer) {
@@ -76,26 +76,26 @@ public:
     bool initialized = false;
 };
 
-GameAnalyticsSystem& service() {
-    return World::current().system<GameAnalyticsSystem>();
+EventAnalyticsSystem& service() {
+    return World::current().system<EventAnalyticsSystem>();
 }
 
 } // namespace
 
-void GameAnalyticsService::initialize() {
+void EventAnalyticsService::initialize() {
     auto& s = service();
-    GameAnalyticsSettings* settings = s.world_.findComponent<GameAnalyticsSettings>(true);
+    EventAnalyticsSettings* settings = s.world_.findComponent<EventAnalyticsSettings>(true);
     ServiceEventLog::append(kService, "initialize",
                             settings ? "settings object found" : "no settings object");
     if (settings && settings->infoLog) Console::info("game analytics: initialized");
     s.initialized = true;
 }
 
-bool GameAnalyticsService::isInitialized() {
+bool EventAnalyticsService::isInitialized() {
     return service().initialized;
 }
 
-void GameAnalyticsService::requestTrackingAuthorization(
+void EventAnalyticsService::requestTrackingAuthorization(
     std::weak_ptr<TrackingAuthorizationListener> listener) {
     auto& s = service();
     float delay = serviceDelaySeconds(kAnswerDelaySetting, 1.0f);
@@ -106,16 +106,16 @@ void GameAnalyticsService::requestTrackingAuthorization(
                             "answer in " + formatFloat(delay) + " s real time");
 }
 
-void GameAnalyticsService::newDesignEvent(std::string_view eventId) {
+void EventAnalyticsService::newDesignEvent(std::string_view eventId) {
     ServiceEventLog::append(kService, "newDesignEvent", eventId);
 }
 
-const char* GameAnalyticsService::authorizationName(TrackingAuthorization answer) {
+const char* EventAnalyticsService::authorizationName(TrackingAuthorization answer) {
     std::string_view name = enumName(answer);
     return name.empty() ? "Authorized" : name.data();
 }
 
-void GameAnalyticsSettings::visitFields(FieldVisitor& v) {
+void EventAnalyticsSettings::visitFields(FieldVisitor& v) {
     Behaviour::visitFields(v);
     v("infoLog", infoLog);
 }
