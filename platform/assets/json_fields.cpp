@@ -265,17 +265,4 @@ Json writeField(FieldRef f) {
     return f.dispatch(ValueWriter{});
 }
 
-void lineAndColumn(std::string_view text, std::size_t offset, int& line, int& column) {
-    line = 1;
-    column = 1;
-    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-}
-
 } // namespace platform::assets_internal

@@ -5,12 +5,9 @@
 #include <memory>
 #include <sys/stat.h>
 
-namespace platform {
+#include "platform/assets/internal/json_fields.h"
 
-namespace {
-
-using Json = nlohmann::json;
-using DomBuilder = nlohmann::detail::json_sax_dom_parser<Json>;
+namespace platform::assets_internal {
 
 void lineAndColumn(std::string_view text, std::size_t offset, int& line, int& column) {
     line = 1;
@@ -24,6 +21,17 @@ void lineAndColumn(std::string_view text, std::size_t offset, int& line, int& co
         }
     }
 }
+
+} // namespace platform::assets_internal
+
+namespace platform {
+
+using assets_internal::lineAndColumn;
+
+namespace {
+
+using Json = nlohmann::json;
+using DomBuilder = nlohmann::detail::json_sax_dom_parser<Json>;
 
 // The parser's reason without its prefix and without what it last read.
 std::string reasonOf(const nlohmann::detail::exception& e) {

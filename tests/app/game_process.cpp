@@ -78,4 +78,10 @@ GameRun runGame(const std::vector<std::string>& args) {
     return run;
 }
 
+std::vector<std::string> gameSceneArgs(const std::string& dataDir, std::vector<std::string> more) {
+    more.insert(more.begin(),
+                {"--data-dir", dataDir, "--scene", std::string(CLANWOOD_ASSET_DIR) + "/scenes/game.json"});
+    return more;
+}
+
 } // namespace test_support

@@ -16,5 +16,7 @@ struct GameRun {
 };
 
 GameRun runGame(const std::vector<std::string>& args);
+// Flags for a run on the shipped game scene with its store in `dataDir`, followed by `more`.
+std::vector<std::string> gameSceneArgs(const std::string& dataDir, std::vector<std::string> more);
 
 } // namespace test_support

@@ -32,15 +32,9 @@ std::vector<std::string> analyticsEvents(const std::filesystem::path& dir) {
 TEST(LandSession, TheFirstPlotIsBoughtReportedOnceAndOpenAfterARestart) {
     auto dir = std::filesystem::temp_directory_path() / "clanwood_land_session_test";
     std::filesystem::remove_all(dir);
-    const std::vector<std::string> common{"--data-dir", dir.string(), "--scene",
-                                          std::string(CLANWOOD_ASSET_DIR) + "/scenes/game.json"};
-    auto with = [&](std::vector<std::string> more) {
-        more.insert(more.begin(), common.begin(), common.end());
-        return more;
-    };
-
-    GameRun first = runGame(with({"--input", std::string(CLANWOOD_FIXTURE_DIR) + "/game/first_plot.jsonl",
-                                  "--frames", "3100", "--dump-store"}));
+    GameRun first = runGame(test_support::gameSceneArgs(
+        dir.string(), {"--input", std::string(CLANWOOD_FIXTURE_DIR) + "/game/first_plot.jsonl", "--frames",
+                       "3100", "--dump-store"}));
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_NE(first.out.find("REMAINING_WOODCOST_OF_BUILDING_1\tfloat\t0\n"), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("REMAINING_COST_OF_LAND_1\tfloat\t0\n"), std::string::npos) << first.out;
@@ -48,7 +42,8 @@ TEST(LandSession, TheFirstPlotIsBoughtReportedOnceAndOpenAfterARestart) {
     EXPECT_EQ(analyticsEvents(dir),
               (std::vector<std::string>{"gameStart", "levelComplete level=1, attempt=1"}));
 
-    GameRun second = runGame(with({"--frames", "5", "--inspect", "Lands/Land1"}));
+    GameRun second =
+        runGame(test_support::gameSceneArgs(dir.string(), {"--frames", "5", "--inspect", "Lands/Land1"}));
     ASSERT_EQ(second.exitCode, 0) << second.err;
     EXPECT_NE(second.out.find("    unlocked: true\n"), std::string::npos) << second.out;
     EXPECT_EQ(analyticsEvents(dir),

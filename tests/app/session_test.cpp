@@ -36,22 +36,17 @@ std::map<std::string, std::string> storeValues(const std::string& dump) {
 TEST(Session, ScriptedFirstSessionSurvivesARestartOfTheProcess) {
     auto dir = std::filesystem::temp_directory_path() / "clanwood_session_test";
     std::filesystem::remove_all(dir);
-    const std::vector<std::string> common{"--data-dir", dir.string(), "--scene",
-                                          std::string(CLANWOOD_ASSET_DIR) + "/scenes/game.json"};
-    auto with = [&](std::vector<std::string> more) {
-        more.insert(more.begin(), common.begin(), common.end());
-        return more;
-    };
-
-    GameRun first = runGame(with({"--input", std::string(CLANWOOD_FIXTURE_DIR) + "/game/first_session.jsonl",
-                                  "--frames", "4000", "--dump-store"}));
+    GameRun first = runGame(test_support::gameSceneArgs(
+        dir.string(), {"--input", std::string(CLANWOOD_FIXTURE_DIR) + "/game/first_session.jsonl", "--frames",
+                       "4000", "--dump-store"}));
     ASSERT_EQ(first.exitCode, 0) << first.err;
     auto played = storeValues(first.out);
     EXPECT_EQ(played["REMAINING_WOODCOST_OF_BUILDING_1"], "0"); // the shop is paid for
     ASSERT_TRUE(played.count("GOLD"));
     EXPECT_GT(std::stof(played["GOLD"]), 0.0f); // and wood was traded for gold
 
-    GameRun second = runGame(with({"--frames", "5", "--dump-store", "--inspect", "Shop"}));
+    GameRun second = runGame(
+        test_support::gameSceneArgs(dir.string(), {"--frames", "5", "--dump-store", "--inspect", "Shop"}));
     ASSERT_EQ(second.exitCode, 0) << second.err;
     EXPECT_NE(second.out.find("    unlocked: true\n"), std::string::npos) << second.out;
     auto again = storeValues(second.out);
@@ -63,23 +58,18 @@ TEST(Session, ScriptedFirstSessionSurvivesARestartOfTheProcess) {
 TEST(Session, AnArmyBoughtInOneProcessWorksInTheNext) {
     auto dir = std::filesystem::temp_directory_path() / "clanwood_session_army";
     std::filesystem::remove_all(dir);
-    const std::vector<std::string> common{"--data-dir", dir.string(), "--scene",
-                                          std::string(CLANWOOD_ASSET_DIR) + "/scenes/game.json"};
-    auto with = [&](std::vector<std::string> more) {
-        more.insert(more.begin(), common.begin(), common.end());
-        return more;
-    };
-
-    GameRun first = runGame(with({"--input", std::string(CLANWOOD_FIXTURE_DIR) + "/game/army_session.jsonl",
-                                  "--frames", "8200", "--dump-store"}));
+    GameRun first = runGame(test_support::gameSceneArgs(
+        dir.string(), {"--input", std::string(CLANWOOD_FIXTURE_DIR) + "/game/army_session.jsonl", "--frames",
+                       "8200", "--dump-store"}));
     ASSERT_EQ(first.exitCode, 0) << first.err;
     auto bought = storeValues(first.out);
     EXPECT_EQ(bought["REMAINING_WOODCOST_OF_BUILDING_5"], "0"); // the barracks is built
     EXPECT_EQ(bought["NUM_TROOPS"], "3");
     EXPECT_EQ(bought["INIT_BONUS_TROOPS"], "3");
 
-    GameRun second = runGame(with({"--input", std::string(CLANWOOD_FIXTURE_DIR) + "/game/army_restart.jsonl",
-                                   "--frames", "400", "--dump-store", "--inspect", "Army/Barracks"}));
+    GameRun second = runGame(test_support::gameSceneArgs(
+        dir.string(), {"--input", std::string(CLANWOOD_FIXTURE_DIR) + "/game/army_restart.jsonl", "--frames",
+                       "400", "--dump-store", "--inspect", "Army/Barracks"}));
     ASSERT_EQ(second.exitCode, 0) << second.err;
     auto after = storeValues(second.out);
     EXPECT_EQ(after["NUM_TROOPS"], "1");

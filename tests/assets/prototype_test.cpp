@@ -18,7 +18,7 @@
 namespace fixtures {
 namespace {
 
-// Template files written for one test, in a folder of their own.
+// A folder of template files for one test, removed when the test ends.
 class TemplateFolder {
 public:
     explicit TemplateFolder(const std::map<std::string, std::string>& files) {
