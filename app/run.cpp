@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <system_error>
 
 #include "app/autoplay/autoplay_report.h"
@@ -63,6 +65,16 @@ bool loadAnimators(const std::string& dir) {
 
 } // namespace
 
+namespace {
+
+// What the frames use, owned past run() when the browser drives them.
+struct Session {
+    platform::World world;
+    std::optional<Autoplayer> bot;
+};
+
+} // namespace
+
 int run(const Options& options) {
     using platform::Console;
     if (!options.log.empty() && !Console::openLogFile(options.log)) {
@@ -117,7 +129,10 @@ int run(const Options& options) {
 #if CLANWOOD_HAS_WINDOW
     if (windowed) platform::keepConsoleHistory();
 #endif
-    platform::World world;
+    // The run's state is on the heap: in a browser the page's frame loop goes
+    // on using it after run() has returned.
+    auto session = std::make_unique<Session>();
+    platform::World& world = session->world;
     registerAllComponents();
     std::string assetDir = options.assetDir.empty() ? defaultAssetDirectory() : options.assetDir;
     if (!platform::loadAssets(world, {assetDir, platform::dataDirectory(), {}})) return kExitBadAssets;
@@ -136,7 +151,7 @@ int run(const Options& options) {
     }
 
     long frames = options.frames.value_or(input.endFrame ? long(*input.endFrame) : -1);
-    std::optional<Autoplayer> bot;
+    std::optional<Autoplayer>& bot = session->bot;
     if (options.autoplay) bot.emplace(double(options.autoplayLimitMinutes.value_or(60.0f)) * 60.0);
     // Headless, the bot's run ends with its victory or its time limit; in the
     // window it goes on playing until the window closes.
@@ -145,15 +160,20 @@ int run(const Options& options) {
     if (windowed) {
         platform::WindowOptions window;
         if (bot)
-            window.beforeFrame = [&] {
-                bot->beforeFrame(world);
+            window.beforeFrame = [s = session.get()] {
+                s->bot->beforeFrame(s->world);
                 return true;
             };
         if (frames >= 0) window.frames = frames;
         window.screenshot = options.screenshot;
         if (!options.replay.empty())
             window.fixedFrameTime = options.dt; // replays step the recorded frame time
-        if (!platform::runWindow(world, window).ok) return 1;
+        const platform::WindowRunResult shown = platform::runWindow(world, window);
+        if (!shown.ok) return 1;
+        if (shown.continuesInBrowser) {
+            session.release(); // the page's frames run the world from here on
+            return kExitOk;
+        }
         frames = 0;
     }
 #endif

@@ -25,7 +25,7 @@ include_directories(SYSTEM "${CLANWOOD_WEB_PREFIX}/include")
 include_directories(BEFORE SYSTEM "${CMAKE_CURRENT_LIST_DIR}/../platform/web/compat")
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 
-# The executable: memory that grows, the asset folder packed in at /assets.
-set(CLANWOOD_WEB_ASSETS "${CMAKE_CURRENT_LIST_DIR}/../assets")
-get_filename_component(CLANWOOD_WEB_ASSETS "${CLANWOOD_WEB_ASSETS}" ABSOLUTE)
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-sALLOW_MEMORY_GROWTH=1 --embed-file ${CLANWOOD_WEB_ASSETS}@/assets")
+# The runtime reports bad input through exceptions it catches; the browser's
+# own exception handling keeps them cheap.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)

@@ -14,7 +14,7 @@ export NODE_PATH=/usr/share/nodejs
 
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
 
-packages=(emscripten tcl dpkg-dev cmake nlohmann-json3-dev libglm-dev libstb-dev
+packages=(emscripten tcl dpkg-dev cmake nlohmann-json3-dev libglm-dev
   fonts-dejavu-core fonts-font-awesome python3)
 missing=()
 for p in "${packages[@]}"; do
@@ -87,15 +87,18 @@ if [ ! -f "$prefix/lib/libimgui.a" ]; then
     objs+=("$o")
   done
   emar rcs "$prefix/lib/libimgui.a" "${objs[@]}"
-  cp "$imgui_src"/*.h "$imgui_src"/backends/imgui_impl_opengl3*.h "$prefix/include/imgui/"
 fi
+# The headers as the desktop's package lays them out (backends/ beside the core's).
+imgui_src=$(ls -d "$src"/imgui-*/ | head -1)
+mkdir -p "$prefix/include/imgui/backends"
+cp "$imgui_src"/*.h "$prefix/include/imgui/"
+cp "$imgui_src"/backends/imgui_impl_opengl3*.h "$prefix/include/imgui/backends/"
 # Header-only libraries as installed, and the package descriptions the build
 # finds them by.
 mkdir -p "$prefix/include" "$prefix/lib/pkgconfig" "$prefix/share/cmake/nlohmann_json"
 for d in nlohmann glm; do
   [ -d "$prefix/include/$d" ] || cp -r "/usr/include/$d" "$prefix/include/"
 done
-[ -f "$prefix/include/stb_image_write.h" ] || cp /usr/include/stb/stb_image_write.h "$prefix/include/" 2>/dev/null || true
 cat >"$prefix/lib/pkgconfig/bullet.pc" <<PC
 prefix=$prefix
 Name: bullet

@@ -259,7 +259,8 @@ bool TemplatePrototype::fill(const std::vector<Placed>& placed, Outside outside,
                             t.localPosition(), t.localRotation(), t.localScale(), components_.size(), 0});
         for (auto& c : o.components()) {
             if (c->isMarkedForDestroy()) continue;
-            const ComponentRegistry::Entry* type = ComponentRegistry::find(typeid(*c));
+            const Component& component = *c;
+            const ComponentRegistry::Entry* type = ComponentRegistry::find(typeid(component));
             if (!type) return fail(o.path() + ": cannot copy a component of a class that is not registered");
             std::size_t first = values_.size();
             Recorder recorder(*this, objectIndex, componentIndex, outside);

@@ -187,6 +187,16 @@ struct FieldRef {
     // By kind: the EnumInfo, ComponentRefOps, ListOps or RecordOps; null for a plain value.
     const void* ops = nullptr;
 
+    // The same typed view of a field whose kind is already known to match
+    // (the V that dispatch passed for another field of this kind).
+    template <class V> decltype(auto) as() const {
+        using U = std::remove_cvref_t<V>;
+        if constexpr (IsFieldView<U>)
+            return U(ptr, static_cast<const typename U::Ops*>(ops));
+        else
+            return *static_cast<U*>(ptr);
+    }
+
     // The one switch over the kinds. Calls fn with the field typed:
     //   bool&, int&, float&, std::string&, Vec2&, Vec3&, Vec2i&, Vec3i&, Quat&,
     //   Color&, TemplateRef&, Ref<Object>&  for the plain kinds (EulerAngles
@@ -231,16 +241,6 @@ struct FieldRef {
             break;
         }
         return fn(as<RecordField>());
-    }
-
-    // The same typed view of a field whose kind is already known to match
-    // (the V that dispatch passed for another field of this kind).
-    template <class V> decltype(auto) as() const {
-        using U = std::remove_cvref_t<V>;
-        if constexpr (IsFieldView<U>)
-            return U(ptr, static_cast<const typename U::Ops*>(ops));
-        else
-            return *static_cast<U*>(ptr);
     }
 };
 

@@ -1,6 +1,5 @@
 #include "platform/render/ad_overlay.h"
 
-#include <SDL2/SDL.h>
 #include <algorithm>
 #include <cmath>
 #include <imgui.h>
@@ -106,22 +105,12 @@ void drawMediationDebugger() {
 
 } // namespace
 
-bool adOverlayTakesEvent(const SDL_Event& event) {
-    if (!AdNetwork::fullScreenAd()) return false;
-    switch (event.type) {
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-    case SDL_MOUSEMOTION:
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP:
-        return true;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        return event.key.keysym.sym == SDLK_ESCAPE;
-    default:
-        return false;
-    }
+bool adOverlayTakesPointer() {
+    return AdNetwork::fullScreenAd().has_value();
+}
+
+bool adOverlayTakesKey(std::string_view windowKeyName) {
+    return windowKeyName == "Escape" && AdNetwork::fullScreenAd().has_value();
 }
 
 void drawAdOverlay(int screenWidth, int screenHeight, Vec2 pixelsPerPoint) {

@@ -5,14 +5,16 @@
 // ad itself counts as a click on the ad), and the mediation debugger as a
 // window listing the units. While a full-screen ad is up it takes the
 // pointer, so the game beneath gets none.
-#include "platform/core/math.h"
+#include <string_view>
 
-union SDL_Event;
+#include "platform/core/math.h"
 
 namespace platform {
 
-// True when the event is the ad's: a pointer or key event while a full-screen ad is up.
-bool adOverlayTakesEvent(const SDL_Event& event);
+// True while a full-screen ad is up: pointer events are the ad's.
+bool adOverlayTakesPointer();
+// True when the key (by the window's name for it) is the ad's: Escape while a full-screen ad is up.
+bool adOverlayTakesKey(std::string_view windowKeyName);
 
 // Call between ImGui's new frame and its render, after the world's frame.
 // The screen size is in pixels; `pixelsPerPoint` converts to ImGui's points.

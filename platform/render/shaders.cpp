@@ -18,8 +18,7 @@ namespace platform {
 // same on every pixel of a flat face, and smooth enough on the round shapes);
 // the distant haze fades toward the sky's horizon colour per pixel, since a
 // floor's corners are far apart.
-const char* const kShapeVertexShader = "#version 330 core\n"
-                                       "layout(location = 0) in vec3 aPosition;\n"
+const char* const kShapeVertexShader = "layout(location = 0) in vec3 aPosition;\n"
                                        "layout(location = 1) in vec3 aNormal;\n" INSTANCE_INPUTS R"(
 uniform mat4 uViewProjection;
 uniform vec3 uToLight;
@@ -37,8 +36,7 @@ void main() {
     gl_Position = uViewProjection * world;
 })";
 
-const char* const kShapeFragmentShader = R"(#version 330 core
-in vec3 vWorld;
+const char* const kShapeFragmentShader = R"(in vec3 vWorld;
 in vec4 vColor;
 uniform vec3 uCamera;
 uniform vec3 uHaze;
@@ -49,8 +47,7 @@ void main() {
     fragColor = vec4(mix(vColor.rgb, uHaze, haze), vColor.a);
 })";
 
-const char* const kBlobVertexShader = "#version 330 core\n"
-                                      "layout(location = 0) in vec3 aPosition;\n" INSTANCE_INPUTS R"(
+const char* const kBlobVertexShader = "layout(location = 0) in vec3 aPosition;\n" INSTANCE_INPUTS R"(
 uniform mat4 uViewProjection;
 out vec2 vLocal;
 out float vStrength;
@@ -60,8 +57,7 @@ void main() {
     gl_Position = uViewProjection * iModel * vec4(aPosition, 1.0);
 })";
 
-const char* const kBlobFragmentShader = R"(#version 330 core
-in vec2 vLocal;
+const char* const kBlobFragmentShader = R"(in vec2 vLocal;
 in float vStrength;
 out vec4 fragColor;
 void main() {
@@ -73,16 +69,14 @@ void main() {
 // One triangle over the whole screen at the far plane, drawn after the
 // opaque shapes so only the pixels nothing covers are shaded; each pixel's
 // view ray picks the gradient from the horizon up to the zenith.
-const char* const kSkyVertexShader = R"(#version 330 core
-out vec2 vClip;
+const char* const kSkyVertexShader = R"(out vec2 vClip;
 void main() {
     vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
     vClip = p;
     gl_Position = vec4(p, 1.0, 1.0);
 })";
 
-const char* const kSkyFragmentShader = R"(#version 330 core
-in vec2 vClip;
+const char* const kSkyFragmentShader = R"(in vec2 vClip;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
@@ -99,7 +93,9 @@ namespace {
 
 GLuint compile(GLenum type, const char* source, bool& ok) {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
+    // The version line and precisions come first, from the one place that knows the GL flavour.
+    const char* parts[] = {kGlslPreamble, source};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint compiled = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &compiled);

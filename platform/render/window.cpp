@@ -5,7 +5,6 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <cstdlib>
-#include <filesystem>
 #include <imgui.h>
 #include <vector>
 
@@ -13,24 +12,18 @@
 #include "platform/core/console.h"
 #include "platform/core/settings.h"
 #include "platform/core/world.h"
-#include "platform/input/input.h"
 #include "platform/render/ad_overlay.h"
 #include "platform/render/debug_overlay.h"
 #include "platform/render/gl.h"
-#include "platform/render/icon_names.h"
-#include "platform/render/interface_painter.h"
 #include "platform/render/pointer_router.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
+#include "platform/render/window_frame.h"
 #include "platform/ui/screen.h"
 
 namespace platform {
 
 namespace {
-
-constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kDefaultBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr const char* kDefaultIconFont = "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf";
 
 // A screenshot run's frames are drawn here, shown in the (hidden) window and read back.
 struct OffscreenTarget {
@@ -77,6 +70,24 @@ struct OffscreenTarget {
         framebuffer = color = depth = 0;
     }
 };
+
+// True when the event belongs to a full-screen ad on screen, not to the game.
+bool adOverlayTakesEvent(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        return adOverlayTakesPointer();
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        return adOverlayTakesKey(SDL_GetKeyName(e.key.keysym.sym));
+    default:
+        return false;
+    }
+}
 
 // Window points to drawable pixels (they differ on high-DPI screens).
 struct PixelScale {
@@ -146,35 +157,6 @@ void handleEvent(const SDL_Event& e, PointerRouter& router, DebugOverlay& overla
     }
 }
 
-void loadFonts(const Settings& settings) {
-    ImGuiIO& io = ImGui::GetIO();
-    std::string path = settings.getString("render.font", kDefaultFont);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        Console::warning("window: font " + path + " not found, using the built-in font");
-        io.Fonts->AddFontDefault();
-        setInterfaceFont(nullptr);
-        return;
-    }
-    io.Fonts->AddFontFromFileTTF(path.c_str(), 16.0f); // overlay (the default font)
-    InterfaceFonts fonts;
-    fonts.regular = io.Fonts->AddFontFromFileTTF(path.c_str(), 64.0f); // interface text
-    fonts.bold = fonts.regular;
-    std::string bold = settings.getString("render.boldFont", kDefaultBoldFont);
-    if (std::filesystem::is_regular_file(bold, ec))
-        fonts.bold = io.Fonts->AddFontFromFileTTF(bold.c_str(), 64.0f);
-    else
-        Console::warning("window: bold font " + bold + " not found, bold labels use " + path);
-    std::string icons = settings.getString("render.iconFont", kDefaultIconFont);
-    static const ImWchar iconRange[] = {ImWchar(kFirstIcon), ImWchar(kLastIcon), 0};
-    if (std::filesystem::is_regular_file(icons, ec))
-        fonts.icons = io.Fonts->AddFontFromFileTTF(icons.c_str(), 64.0f, nullptr, iconRange);
-    else
-        Console::warning("window: icon font " + icons +
-                         " not found, icon sprites are drawn as plain rectangles");
-    setInterfaceFonts(fonts);
-}
-
 } // namespace
 
 std::string displayUnavailableReason() {
@@ -231,9 +213,9 @@ WindowRunResult runWindow(World& world, const WindowOptions& options) {
     ImGui::GetIO().IniFilename = nullptr; // quitting writes nothing
     ImGui::GetIO().LogFilename = nullptr;
     ImGui::StyleColorsDark();
-    loadFonts(Settings::global());
+    loadWindowFonts(Settings::global());
     ImGui_ImplSDL2_InitForOpenGL(window, context);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(kGlslVersion);
 
     {
         keepConsoleHistory();
@@ -241,7 +223,6 @@ WindowRunResult runWindow(World& world, const WindowOptions& options) {
         overlay.visible = options.overlay;
         if (!options.inspect.empty()) overlay.select(world.find(options.inspect));
         PointerRouter router(world);
-        Renderer& renderer = world.system<Renderer>();
         OffscreenTarget target;
         const long frameLimit = options.frames ? *options.frames : (offscreen ? 1 : -1);
         Uint64 frequency = SDL_GetPerformanceFrequency();
@@ -284,19 +265,9 @@ WindowRunResult runWindow(World& world, const WindowOptions& options) {
             float delta = options.fixedFrameTime > 0 ? options.fixedFrameTime : real;
             // A visible window is drawn into directly; a screenshot run draws offscreen and reads it back.
             const GLuint drawTo = offscreen ? target.framebuffer : 0;
-            renderer.setTarget(drawTo, pixelW, pixelH, {scale.x, scale.y});
-            renderer.setPointerLook(router.look());
-            if (options.beforeFrame && !options.beforeFrame()) quit = true;
-            world.runFrame(delta); // draws the world and queues the interface at its render step
-            if (Input::getKeyDown(Key::F1)) overlay.visible = !overlay.visible;
-            if (Input::getKeyDown(Key::Escape)) quit = true; // progress is already saved
-            overlay.draw(world, real);
-            drawAdOverlay(pixelW, pixelH, {scale.x, scale.y});
-
-            ImGui::Render();
-            glBindFramebuffer(GL_FRAMEBUFFER, drawTo);
-            glViewport(0, 0, pixelW, pixelH);
-            ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+            if (!runWindowFrame(world, options, overlay, router, delta, real,
+                                {pixelW, pixelH, {scale.x, scale.y}}, drawTo))
+                quit = true;
             ++result.frames;
             if (offscreen && result.frames == frameLimit) {
                 shot = true;
@@ -320,7 +291,7 @@ WindowRunResult runWindow(World& world, const WindowOptions& options) {
         if (result.frames > 0)
             result.meanFrameSeconds =
                 double(SDL_GetPerformanceCounter() - started) / double(frequency) / double(result.frames);
-        renderer.releaseGpu();
+        world.system<Renderer>().releaseGpu();
         target.release();
     }
     ImGui_ImplOpenGL3_Shutdown();

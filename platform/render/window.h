@@ -22,8 +22,9 @@ struct WindowOptions {
     std::string screenshot;
     // Above zero: step this frame time instead of the real clock (tests).
     float fixedFrameTime = 0;
-    bool overlay = false; // the debug overlay open from the start
-    std::string inspect;  // object path the overlay's inspector shows first
+    bool overlay = false;    // the debug overlay open from the start
+    std::string inspect;     // object path the overlay's inspector shows first
+    bool escapeQuits = true; // Escape ends the run (a desktop window's convention)
     // Called before each frame (a driver queueing input); returning false ends the run.
     std::function<bool()> beforeFrame;
 };
@@ -39,11 +40,15 @@ struct WindowRunResult {
     bool ok = false;             // false: the window or GL failed (an error line says why)
     long frames = 0;             // frames run
     double meanFrameSeconds = 0; // wall time per frame, drawing included
+    // In a browser the page drives the frames: runWindow returns once the
+    // loop is started, and the world must then outlive the call.
+    bool continuesInBrowser = false;
 };
 
 // Runs the world in a window until it is closed, quit is requested or the
 // frame count is reached. Quitting writes nothing: what must persist has
-// been written when it changed.
+// been written when it changed. In a browser it starts the page's frame loop
+// on the canvas and returns (see continuesInBrowser).
 WindowRunResult runWindow(World& world, const WindowOptions& options);
 
 } // namespace platform

@@ -13,7 +13,8 @@ namespace {
 struct EventLogState {
     sqlite3* db = nullptr;
     sqlite3_stmt* insert = nullptr;
-    bool failed = false; // reported once; appends are dropped until close()
+    bool failed = false;    // reported once; appends are dropped until close()
+    std::uint64_t rows = 0; // rows written since start
 };
 EventLogState& logState() {
     static EventLogState s;
@@ -85,6 +86,11 @@ void ServiceEventLog::append(std::string_view service, std::string_view name, st
     }
     sqlite3_reset(s.insert);
     sqlite3_clear_bindings(s.insert);
+    ++s.rows;
+}
+
+std::uint64_t ServiceEventLog::appendCount() {
+    return logState().rows;
 }
 
 } // namespace platform

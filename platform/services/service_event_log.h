@@ -4,6 +4,7 @@
 // can query what was reported:
 //     events(id INTEGER PRIMARY KEY, time REAL, service TEXT, name TEXT, detail TEXT)
 // `time` is the runtime's real time since start-up. Secrets never reach it.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,8 @@ public:
     static std::string filePath();
     // Closes the file; the next append opens it again (after a data directory change).
     static void close();
+    // Rows written since start (a file system that must be flushed watches it).
+    static std::uint64_t appendCount();
 };
 
 } // namespace platform

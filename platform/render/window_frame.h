@@ -1,0 +1,35 @@
+#pragma once
+// What the desktop window and the browser's canvas share: the interface
+// fonts, and one frame of the world with the debug overlay, the ads and the
+// interface drawn over it. The caller owns the GL context, ImGui's context
+// and its platform back end; no SDL or browser type appears here.
+#include "platform/core/math.h"
+
+namespace platform {
+
+class DebugOverlay;
+class PointerRouter;
+class Settings;
+class World;
+struct WindowOptions;
+
+// Loads the overlay's and the interface's fonts named by the settings (or
+// the defaults), warning about each one that is missing.
+void loadWindowFonts(const Settings& settings);
+
+// The drawable in pixels, and pixels per window point (above 1 on high-DPI screens).
+struct WindowFrameSize {
+    int pixelWidth = 1;
+    int pixelHeight = 1;
+    Vec2 pixelsPerPoint{1, 1};
+};
+
+// One frame, between ImGui's new frame and the buffer swap: the driver's
+// hook, the world's frame (which draws into `drawTo`, 0 being the screen),
+// the overlay's F1 switch, the overlay, the ads and ImGui's draw data.
+// `delta` is the frame time the world steps, `real` the wall time since the
+// last frame. False when the frame asks to quit (Escape or the hook).
+bool runWindowFrame(World& world, const WindowOptions& options, DebugOverlay& overlay, PointerRouter& router,
+                    float delta, float real, WindowFrameSize size, unsigned drawTo);
+
+} // namespace platform

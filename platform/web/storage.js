@@ -1,0 +1,66 @@
+// The game's data directory on the browser's storage. The folder named by
+// the page's --data-dir argument is mounted on emscripten's IndexedDB-backed
+// file system and filled from the browser's storage before main() runs.
+// Writes land in memory; Module.clanwoodStorage.flush() copies what changed
+// to the browser's storage. The game asks for a flush after a frame that
+// wrote and when the page is hidden; a flush asked for while one runs is made
+// when it ends, so none is lost and none overlaps.
+(function () {
+  const storage = {
+    directory: null, // the mounted folder, null when the page named none
+    busy: false,
+    pending: false,
+    flushes: 0,
+    error: null, // the last failure, as text
+  };
+
+  function report(text) {
+    storage.error = text;
+    (Module.printErr || console.error)("browser storage: " + text);
+  }
+
+  storage.flush = function () {
+    if (!storage.directory) return;
+    if (storage.busy) {
+      storage.pending = true;
+      return;
+    }
+    storage.busy = true;
+    storage.pending = false;
+    FS.syncfs(false, function (failure) {
+      storage.busy = false;
+      if (failure) report("cannot write " + storage.directory + ": " + failure);
+      else storage.flushes++;
+      if (storage.pending) storage.flush();
+    });
+  };
+  // True when nothing written waits for the browser's storage.
+  storage.idle = function () {
+    return !storage.busy && !storage.pending;
+  };
+  Module.clanwoodStorage = storage;
+
+  function dataDirectoryArgument() {
+    const args = Module.arguments || [];
+    const at = args.indexOf("--data-dir");
+    return at >= 0 && at + 1 < args.length ? args[at + 1] : null;
+  }
+
+  Module.preRun = [].concat(Module.preRun || []);
+  Module.preRun.push(function () {
+    const directory = dataDirectoryArgument();
+    if (!directory) return;
+    FS.mkdirTree(directory);
+    FS.mount(IDBFS, {}, directory);
+    storage.directory = directory;
+    addRunDependency("clanwood-storage");
+    FS.syncfs(true, function (failure) {
+      // Without the browser's storage the game still runs; progress lasts as long as the page.
+      if (failure) {
+        report("cannot read " + directory + " (" + failure + "); progress is kept only while the page is open");
+        storage.directory = null;
+      }
+      removeRunDependency("clanwood-storage");
+    });
+  });
+})();
