@@ -2,7 +2,7 @@
 # Installs what the web build needs from Debian's packages and builds the
 # libraries the game links (Bullet, SQLite, Dear ImGui) with emcc from Debian's
 # source packages into build-web/deps. Safe to run again: finished steps are
-# skipped.
+# skipped. With --browser it also installs chromium, for the browser test.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -16,6 +16,7 @@ if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
 
 packages=(emscripten tcl dpkg-dev cmake nlohmann-json3-dev libglm-dev
   fonts-dejavu-core fonts-font-awesome python3)
+if [ "${1:-}" = --browser ]; then packages+=(chromium); fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

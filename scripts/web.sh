@@ -2,18 +2,27 @@
 # Builds the web version of Clanwood into build-web/site and serves it on
 # 127.0.0.1 with a plain static server. Installs what it needs from Debian's
 # packages first (scripts/web-deps.sh).
-#   bash scripts/web.sh              build, then serve on port 8080
+#   bash scripts/web.sh              build, then serve on 127.0.0.1:8080
 #   bash scripts/web.sh --port N     serve on port N
+#   bash scripts/web.sh --bind ADDR  serve on ADDR (0.0.0.0: every network the machine is on)
 #   bash scripts/web.sh --build-only build without serving
+#   bash scripts/web.sh --with-browser  also install chromium (with any of the above)
 #   bash scripts/web.sh --check      build, run the game headless under node and
 #                                    compare its store with the native one's
+#   bash scripts/web.sh --test       build, then play it in headless chromium
+#                                    (tests/web/browser_test.py; installs chromium)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 port=8080
+bind=127.0.0.1
 mode=serve
+browser=0 # install chromium too (the test does)
 while [ $# -gt 0 ]; do
   case "$1" in
     --port) port="${2:?--port needs a number}"; shift 2 ;;
+    --bind) bind="${2:?--bind needs an address}"; shift 2 ;;
+    --test) mode=test; shift ;;
+    --with-browser) browser=1; shift ;;
     --build-only) mode=build; shift ;;
     --check) mode=check; shift ;;
     *) echo "web.sh: unknown argument \"$1\"" >&2; exit 2 ;;
@@ -22,16 +31,21 @@ done
 case "$port" in ''|*[!0-9]*) echo "web.sh: --port takes a number, not \"$port\"" >&2; exit 2 ;; esac
 
 export NODE_PATH=/usr/share/nodejs
-bash "$root/scripts/web-deps.sh"
+if [ "$mode" = test ] || [ $browser -eq 1 ]; then
+  bash "$root/scripts/web-deps.sh" --browser
+else
+  bash "$root/scripts/web-deps.sh"
+fi
 
 build="$root/build-web/game"
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/web-toolchain.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DCLANWOOD_WINDOW=OFF -DCLANWOOD_TESTS=OFF -DCLANWOOD_BENCH=OFF >/dev/null
-cmake --build "$build" -j"${CLANWOOD_WEB_JOBS:-4}" --target clanwood
+  -DCMAKE_BUILD_TYPE=Release -DCLANWOOD_TESTS=OFF -DCLANWOOD_BENCH=OFF >/dev/null
+cmake --build "$build" -j"${CLANWOOD_WEB_JOBS:-$(nproc)}" --target clanwood
 
 site="$root/build-web/site"
 mkdir -p "$site"
-cp "$root/platform/web/index.html" "$build/app/clanwood.js" "$build/app/clanwood.wasm" "$site/"
+cp "$root/platform/web/index.html" "$build/app/clanwood.js" "$build/app/clanwood.wasm" \
+  "$build/app/clanwood.data" "$site/"
 echo "web build ready in $site"
 
 case "$mode" in
@@ -40,11 +54,11 @@ case "$mode" in
     # Node's own fetch cannot read the module's local file; its file reader can.
     frames=600 seed=7
     web=$(cd "$build/app" && node --no-experimental-fetch clanwood.js --headless --frames $frames \
-      --seed $seed --asset-dir /assets --dump-store 2>/dev/null | grep -v '^info:')
+      --seed $seed --dump-store 2>/dev/null | grep -v '^info:')
     native_build="$root/build-web/native"
     cmake -S "$root" -B "$native_build" -DCMAKE_BUILD_TYPE=Release -DCLANWOOD_WINDOW=OFF \
       -DCLANWOOD_TESTS=OFF -DCLANWOOD_BENCH=OFF >/dev/null
-    cmake --build "$native_build" -j"${CLANWOOD_WEB_JOBS:-4}" --target clanwood
+    cmake --build "$native_build" -j"${CLANWOOD_WEB_JOBS:-$(nproc)}" --target clanwood
     data=$(mktemp -d)
     native=$("$native_build/app/clanwood" --headless --frames $frames --seed $seed --data-dir "$data" \
       --dump-store 2>/dev/null | grep -v '^info:')
@@ -57,8 +71,15 @@ case "$mode" in
       exit 1
     fi
     ;;
+  test)
+    exec python3 "$root/tests/web/browser_test.py" --site "$site" \
+      --screenshot "$root/build-web/browser_test.png" --json "$root/build-web/browser_test.json"
+    ;;
   serve)
-    echo "serving on http://127.0.0.1:$port/ (Ctrl-C stops)"
-    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site"
+    echo "serving on http://$bind:$port/ (Ctrl-C stops)"
+    if [ "$bind" != 127.0.0.1 ]; then
+      for address in $(hostname -I 2>/dev/null); do echo "  from a phone on the same network: http://$address:$port/"; done
+    fi
+    exec python3 -m http.server "$port" --bind "$bind" --directory "$site"
     ;;
 esac
