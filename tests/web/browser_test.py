@@ -134,12 +134,16 @@ class Run:
         self.args = args
         self.step = "start the browser"
         key = json.dumps(args.wood_key)
-        # The wood as a number, read from the store's dump in the page (0 when
-        # the key is absent); NaN when the entry is not a number.
+        # The wood as a number, read from the store's dump in the page: 0 when
+        # the key is absent, an exception naming the entry when it is no number.
         self.wood_js = (
             "(() => { const line = clanwood.store().split('\\n')"
             ".find(l => l.split('\\t')[0] === %s);"
-            " return line === undefined ? 0 : Number(line.split('\\t')[2]); })()" % key
+            " if (line === undefined) return 0;"
+            " const [, , text] = line.split('\\t'); const value = Number(text);"
+            " if (text === undefined || text.trim() === '' || !Number.isFinite(value))"
+            "  throw new Error('the store holds ' + JSON.stringify(line) + ', not a number');"
+            " return value; })()" % key
         )
         self.figures = {}
 
@@ -196,8 +200,11 @@ class Run:
     def wait_for_game(self):
         """Waits for the game scene; returns the page's load time in ms."""
         self.step = "wait for the %s scene" % self.args.scene_name
-        self.wait("clanwood.scene() === %s" % json.dumps(self.args.scene_name),
-                  self.args.load_timeout)
+        # A game that stopped ends the wait at once, with its error.
+        self.wait("clanwood.status === 'exited' || clanwood.scene() === %s"
+                  % json.dumps(self.args.scene_name), self.args.load_timeout)
+        if self.browser.evaluate("clanwood.status") == "exited":
+            raise StepFailed("the game exited: %s" % self.browser.evaluate("clanwood.error"))
         loaded = self.browser.evaluate("clanwood.loadedAt")
         if not isinstance(loaded, (int, float)):
             raise StepFailed("clanwood.loadedAt is %s in the %s scene"
@@ -216,15 +223,7 @@ class Run:
             raise StepFailed("%s; page: %s" % (e, state))
 
     def wood(self):
-        value = self.browser.evaluate(self.wood_js)
-        if not isinstance(value, (int, float)):
-            entry = self.browser.evaluate(
-                "clanwood.store().split('\\n').find(l => l.split('\\t')[0] === %s)"
-                % json.dumps(self.args.wood_key)
-            )
-            raise StepFailed("the store's %s entry is not a number: %r"
-                             % (self.args.wood_key, entry))
-        return value
+        return self.browser.evaluate(self.wood_js)
 
     def position(self):
         dump = self.browser.evaluate("clanwood.inspect(%s)" % json.dumps(self.args.player))

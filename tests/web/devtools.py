@@ -87,6 +87,7 @@ class Browser:
         self._replies = {}
         self._buffer = b""
         self._session = None
+        self._crashed = False
         self._profile = tempfile.mkdtemp(prefix="clanwood-browser-")
         self._log_path = os.path.join(self._profile, "browser.log")
         self._process = None
@@ -175,6 +176,7 @@ class Browser:
         self._session = attached["sessionId"]
         self.command("Page.enable")
         self.command("Runtime.enable")
+        self.command("Inspector.enable")  # reports a crash of the page's renderer
 
     # -- messages ---------------------------------------------------------
 
@@ -194,10 +196,12 @@ class Browser:
         reply comes within timeout seconds."""
         if not self._process:
             raise BrowserError("the browser is closed")
+        self._check_page()
         wanted = self._send(method, params, session)
         seconds = self.timeout if timeout is None else timeout
         deadline = time.monotonic() + seconds
         while wanted not in self._replies:
+            self._check_page()
             if not self._read(deadline):
                 raise BrowserError("no reply to %s within %g s" % (method, seconds))
         reply = self._replies.pop(wanted)
@@ -210,8 +214,14 @@ class Browser:
         what was awaited when it does not within timeout seconds."""
         deadline = time.monotonic() + (self.timeout if timeout is None else timeout)
         while not predicate():
+            self._check_page()
             if not self._read(deadline):
                 raise BrowserError("timed out waiting for %s" % what)
+
+    def _check_page(self):
+        if self._crashed:
+            last = (" after: " + self.console[-1]) if self.console else ""
+            raise BrowserError("the page crashed" + last)
 
     def _read(self, deadline):
         """Reads what the browser has sent, waiting until deadline at most;
@@ -257,6 +267,8 @@ class Browser:
         method, params = message.get("method"), message.get("params", {})
         if method == "Page.loadEventFired":
             self.loads += 1
+        elif method == "Inspector.targetCrashed":
+            self._crashed = True
         elif method == "Runtime.consoleAPICalled":
             text = " ".join(_remote_text(arg) for arg in params.get("args", []))
             self._log("%s: %s" % (params.get("type", "log"), text))
@@ -278,8 +290,9 @@ class Browser:
         )
 
     def navigate(self, url, timeout=None):
-        """Opens url and waits for its load event."""
+        """Opens url and waits for its load event; a crashed page comes back."""
         loads = self.loads
+        self._crashed = False
         result = self.command("Page.navigate", {"url": url}, timeout=timeout)
         if result.get("errorText"):
             raise BrowserError("cannot open %s: %s" % (url, result["errorText"]))
