@@ -258,7 +258,12 @@ def main(argv):
         with devtools.Browser(flags, args.chromium) as browser:
             run = Run(browser, url, args)
             figures = run.run()
-    except (StepFailed, devtools.BrowserError, devtools.PageError) as e:
+            if args.json:
+                run.step = "write the figures to " + args.json
+                with open(args.json, "w") as f:
+                    json.dump(figures, f, indent=2)
+                    f.write("\n")
+    except (StepFailed, devtools.BrowserError, devtools.PageError, OSError) as e:
         step = run.step if run else "start the browser"
         print("browser test failed at \"%s\": %s" % (step, e))
         for line in (run.browser.console if run else [])[-CONSOLE_SHOWN:]:
@@ -267,10 +272,6 @@ def main(argv):
     finally:
         server.shutdown()
         server.server_close()
-    if args.json:
-        with open(args.json, "w") as f:
-            json.dump(figures, f, indent=2)
-            f.write("\n")
     print("browser test passed in %.1f s: game scene after %.0f ms (%.0f ms after the reload),"
           " %s %g -> %g, %g after the reload"
           % (time.monotonic() - started, figures["load_ms"], figures["reload_ms"], args.wood_key,

@@ -16,7 +16,6 @@ BrowserError (the browser is missing, died or did not answer) or PageError
 (the page threw), each with a one-line message.
 """
 import base64
-import fcntl
 import json
 import os
 import select
@@ -65,11 +64,6 @@ def find_browser(binary=None):
     return None
 
 
-def _at_least(fd, lowest):
-    """A duplicate of fd numbered lowest or higher, closed on exec."""
-    return fcntl.fcntl(fd, fcntl.F_DUPFD_CLOEXEC, lowest)
-
-
 class Browser:
     """One headless browser with a fresh profile, attached to its page."""
 
@@ -103,36 +97,26 @@ class Browser:
     def _start(self, path, flags):
         to_browser_read, self._to_browser = os.pipe()
         self._from_browser, from_browser_write = os.pipe()
-        # The browser must find the pipes at 3 and 4. Both ends are first moved
-        # to 10 and up so that placing them cannot overwrite one another.
-        child_read = _at_least(to_browser_read, 10)
-        child_write = _at_least(from_browser_write, 10)
-        os.close(to_browser_read)
-        os.close(from_browser_write)
-
-        def place_pipes():
-            os.dup2(child_read, 3)
-            os.dup2(child_write, 4)
-
-        args = [path, "--headless", "--remote-debugging-pipe"]
+        args = ["--headless", "--remote-debugging-pipe"]
         args += ["--user-data-dir=" + os.path.join(self._profile, "profile")]
         args += ["--no-first-run", "--no-default-browser-check", "--mute-audio"]
         if os.geteuid() == 0:
             args.append("--no-sandbox")  # the browser refuses to run as root otherwise
         args += list(flags) + ["about:blank"]
+        # The browser reads commands on its descriptor 3 and writes on 4. The
+        # pipes go to a shell as its input and output, which it moves there.
+        shell = 'exec "$@" 3<&0 4>&1 </dev/null >&2'
         try:
             with open(self._log_path, "wb") as log:
                 self._process = subprocess.Popen(
-                    args,
-                    stdin=subprocess.DEVNULL,
-                    stdout=log,
+                    ["/bin/sh", "-c", shell, "sh", path] + args,
+                    stdin=to_browser_read,
+                    stdout=from_browser_write,
                     stderr=log,
-                    pass_fds=(3, 4),
-                    preexec_fn=place_pipes,
                 )
         finally:
-            os.close(child_read)
-            os.close(child_write)
+            os.close(to_browser_read)
+            os.close(from_browser_write)
 
     def close(self):
         """Asks the browser to close, kills it after a grace period, and
@@ -186,8 +170,11 @@ class Browser:
         if session and self._session:
             message["sessionId"] = self._session
         data = json.dumps(message).encode() + b"\0"
-        while data:
-            data = data[os.write(self._to_browser, data) :]
+        try:
+            while data:
+                data = data[os.write(self._to_browser, data) :]
+        except BrokenPipeError:
+            raise BrowserError(self._death()) from None
         return self._next_id
 
     def command(self, method, params=None, session=True, timeout=None):
