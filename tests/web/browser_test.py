@@ -179,8 +179,8 @@ class Run:
         self.wait(rise, a.wood_timeout)
 
         self.step = "wait for the store's flush"
-        self.wait("clanwood.flushed()", a.flush_timeout)
-        wood_before = self.wood()
+        # The wood is read in the same frame that finds the store written.
+        (wood_before,) = self.wait("clanwood.flushed() && [%s]" % self.wood_js, a.flush_timeout)
 
         self.step = "reload"
         b.reload(timeout=a.load_timeout)
@@ -214,7 +214,7 @@ class Run:
     def wait(self, expression, timeout):
         """wait_for, with the page's own state in the message when it fails."""
         try:
-            self.browser.wait_for(expression, timeout)
+            return self.browser.wait_for(expression, timeout)
         except devtools.PageError as e:
             state = self.browser.evaluate(
                 "typeof clanwood === 'undefined' ? 'clanwood is not defined' :"

@@ -124,9 +124,10 @@ class Browser:
         process, self._process = self._process, None
         if process and process.poll() is None:
             try:
-                self._send("Browser.close", session=False)
-            except (BrowserError, OSError):
-                pass
+                message = {"id": 0, "method": "Browser.close"}  # no reply is awaited
+                os.write(self._to_browser, json.dumps(message).encode() + b"\0")
+            except OSError:
+                pass  # a browser that stopped reading is killed below
             try:
                 process.wait(timeout=CLOSE_GRACE)
             except subprocess.TimeoutExpired:
@@ -244,7 +245,12 @@ class Browser:
         # fatal line says best why it stopped.
         fatal = [line for line in lines if "FATAL" in line or "ERROR" not in line]
         last = (fatal or lines or ["no output"])[-1]
-        status = "exited with code %s" % code if code is not None else "closed its pipe"
+        if code is None:
+            status = "closed its pipe"
+        elif code < 0:
+            status = "was killed by signal %d" % -code
+        else:
+            status = "exited with code %d" % code
         return "chromium %s: %s" % (status, last)
 
     def _dispatch(self, message):
