@@ -1,0 +1,283 @@
+#!/usr/bin/env python3
+"""Browser test of the web build: plays the page in headless Chromium as a
+phone and checks that the game loads, walks, earns wood and keeps it across a
+reload.
+
+    python3 tests/web/browser_test.py --site build-web/site [--screenshot shot.png]
+        [--json figures.json] [--skip-if-missing]
+
+The site folder holds index.html, clanwood.js, clanwood.wasm and
+clanwood.data; the test serves it on 127.0.0.1 itself. The page offers
+window.clanwood: status, scene(), store() (lines key<TAB>kind<TAB>value),
+inspect(path), frames(), loadedAt (performance.now() when the game scene first
+became active), error and flushed() (nothing waiting to be written to the
+browser's storage).
+
+Steps: a fresh profile; phone emulation and touch; open the page and wait for
+the game scene; read the wood and the player's position; drag a finger up the
+screen and hold it; check that the player moved; wait for the wood to rise
+(playing the further drags, if any, while it has not); wait for the store's
+flush; reload; wait for the game scene; check that the wood is what it was.
+Exits 0 with a summary line, 1 with one line naming the failed step (and the
+page's last console lines), 2 on a bad flag, and 77 when chromium is missing
+and --skip-if-missing is given.
+"""
+import argparse
+import functools
+import http.server
+import json
+import os
+import re
+import sys
+import threading
+import time
+
+import devtools
+
+SITE_FILES = ("index.html", "clanwood.js", "clanwood.wasm", "clanwood.data")
+DEFAULT_DRAG = [0.5, 0.6, 0.5, 0.5, 240]  # x0, y0, x1, y1 as viewport fractions; hold frames
+CONSOLE_SHOWN = 20
+SKIPPED = 77
+
+# "  position: (x, y, z)" in the inspector's dump of an object.
+POSITION_LINE = re.compile(r"^\s*position:\s*\(([^)]*)\)", re.MULTILINE)
+
+
+class StepFailed(Exception):
+    """A step saw something other than what it checks for."""
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    """Serves the site folder, WebAssembly with its own type, logging nothing."""
+
+    extensions_map = {
+        **http.server.SimpleHTTPRequestHandler.extensions_map,
+        ".wasm": "application/wasm",
+        ".data": "application/octet-stream",
+    }
+
+    def log_message(self, format, *args):
+        pass
+
+
+def serve(site):
+    """A server for the site folder on a free port of 127.0.0.1, running in a
+    thread of its own."""
+    handler = functools.partial(QuietHandler, directory=site)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    server.daemon_threads = True
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def drag_list(text):
+    """The --drags value: a JSON list of [x0, y0, x1, y1, holdFrames]."""
+    try:
+        drags = json.loads(text)
+    except ValueError as e:
+        raise argparse.ArgumentTypeError("not JSON: %s" % e)
+    well_formed = isinstance(drags, list) and drags
+    for drag in drags if well_formed else []:
+        numbers = isinstance(drag, list) and len(drag) == 5
+        numbers = numbers and all(isinstance(v, (int, float)) for v in drag)
+        if not numbers or not all(0 <= v <= 1 for v in drag[:4]) or drag[4] < 0:
+            well_formed = False
+    if not well_formed:
+        raise argparse.ArgumentTypeError(
+            "want a non-empty list of [x0, y0, x1, y1, holdFrames] with x and y in 0..1"
+            " and holdFrames not negative"
+        )
+    return drags
+
+
+def positive(text):
+    value = float(text)
+    if value <= 0:
+        raise argparse.ArgumentTypeError("must be above 0, not %s" % text)
+    return value
+
+
+def parse_args(argv):
+    p = argparse.ArgumentParser(description="Browser test of the web build.")
+    p.add_argument("--site", required=True, help="folder with index.html and the game's files")
+    p.add_argument("--scene-name", default="game", help="the game scene's name")
+    p.add_argument("--wood-key", default="WOOD", help="the store key of the wood count")
+    p.add_argument("--player", default="Player", help="the player's path for inspect()")
+    p.add_argument("--drags", type=drag_list, default=[DEFAULT_DRAG],
+                   help="JSON list of [x0, y0, x1, y1, holdFrames] in viewport fractions")
+    p.add_argument("--moves", type=int, default=5, help="finger moves from start to end")
+    p.add_argument("--load-timeout", type=positive, default=60, help="seconds for the game scene")
+    p.add_argument("--wood-timeout", type=positive, default=60, help="seconds for wood to rise")
+    p.add_argument("--flush-timeout", type=positive, default=10, help="seconds for the flush")
+    p.add_argument("--screenshot", help="PNG of the reloaded page")
+    p.add_argument("--json", help="file for the figures (load times, wood)")
+    p.add_argument("--chromium", help="browser to run (default: chromium on PATH)")
+    p.add_argument("--chromium-flag", action="append", default=[],
+                   help="another browser flag (repeatable)")
+    p.add_argument("--skip-if-missing", action="store_true",
+                   help="exit 77 when chromium is not installed")
+    args = p.parse_args(argv)
+    if args.moves < 1:
+        p.error("--moves must be 1 or more")
+    missing = [f for f in SITE_FILES if not os.path.isfile(os.path.join(args.site, f))]
+    if missing:
+        p.error("--site %s lacks %s" % (args.site, ", ".join(missing)))
+    return args
+
+
+class Run:
+    """One run of the test's steps on one browser, keeping what it measured."""
+
+    def __init__(self, browser, url, args):
+        self.browser = browser
+        self.url = url
+        self.args = args
+        self.step = "start the browser"
+        key = json.dumps(args.wood_key)
+        # The wood as a number, read from the store's dump in the page: 0 when
+        # the key is absent, an exception naming the entry when it is no number.
+        self.wood_js = (
+            "(() => { const line = clanwood.store().split('\\n')"
+            ".find(l => l.split('\\t')[0] === %s);"
+            " if (line === undefined) return 0;"
+            " const [, , text] = line.split('\\t'); const value = Number(text);"
+            " if (text === undefined || text.trim() === '' || !Number.isFinite(value))"
+            "  throw new Error('the store holds ' + JSON.stringify(line) + ', not a number');"
+            " return value; })()" % key
+        )
+        self.figures = {}
+
+    def run(self):
+        b, a = self.browser, self.args
+        self.step = "emulate a phone"
+        b.emulate_phone()
+        self.step = "open " + self.url
+        b.navigate(self.url, timeout=a.load_timeout)
+        self.figures["load_ms"] = self.wait_for_game()
+
+        self.step = "read the wood"
+        wood_start = self.wood()
+        self.step = "inspect " + a.player
+        position = self.position()
+
+        width, height = b.evaluate("[innerWidth, innerHeight]")
+        first, *further = a.drags
+        self.step = "drag %s" % json.dumps(first)
+        self.drag(first, width, height)
+        self.step = "check that the player moved"
+        moved = self.position()
+        if moved == position:
+            raise StepFailed("%s stayed at %s" % (a.player, _triple(position)))
+
+        rise = "%s > %r" % (self.wood_js, wood_start)
+        for drag in further:
+            if b.evaluate(rise):
+                break
+            self.step = "drag %s" % json.dumps(drag)
+            self.drag(drag, width, height)
+        self.step = "wait for %s to rise above %g" % (a.wood_key, wood_start)
+        self.wait(rise, a.wood_timeout)
+
+        self.step = "wait for the store's flush"
+        # The wood is read in the same frame that finds the store written.
+        (wood_before,) = self.wait("clanwood.flushed() && [%s]" % self.wood_js, a.flush_timeout)
+
+        self.step = "reload"
+        b.reload(timeout=a.load_timeout)
+        self.figures["reload_ms"] = self.wait_for_game()
+        self.step = "check %s after the reload" % a.wood_key
+        wood_after = self.wood()
+        if wood_after != wood_before:
+            raise StepFailed("%g before the reload, %g after" % (wood_before, wood_after))
+
+        if a.screenshot:
+            self.step = "screenshot to " + a.screenshot
+            b.screenshot(a.screenshot)
+        self.figures.update(wood_start=wood_start, wood_before_reload=wood_before,
+                            wood_after_reload=wood_after)
+        return self.figures
+
+    def wait_for_game(self):
+        """Waits for the game scene; returns the page's load time in ms."""
+        self.step = "wait for the %s scene" % self.args.scene_name
+        # A game that stopped ends the wait at once, with its error.
+        self.wait("clanwood.status === 'exited' || clanwood.scene() === %s"
+                  % json.dumps(self.args.scene_name), self.args.load_timeout)
+        if self.browser.evaluate("clanwood.status") == "exited":
+            raise StepFailed("the game exited: %s" % self.browser.evaluate("clanwood.error"))
+        loaded = self.browser.evaluate("clanwood.loadedAt")
+        if not isinstance(loaded, (int, float)):
+            raise StepFailed("clanwood.loadedAt is %s in the %s scene"
+                             % (json.dumps(loaded), self.args.scene_name))
+        return loaded
+
+    def wait(self, expression, timeout):
+        """wait_for, with the page's own state in the message when it fails."""
+        try:
+            return self.browser.wait_for(expression, timeout)
+        except devtools.PageError as e:
+            state = self.browser.evaluate(
+                "typeof clanwood === 'undefined' ? 'clanwood is not defined' :"
+                " JSON.stringify({status: clanwood.status, error: clanwood.error})"
+            )
+            raise StepFailed("%s; page: %s" % (e, state))
+
+    def wood(self):
+        return self.browser.evaluate(self.wood_js)
+
+    def position(self):
+        dump = self.browser.evaluate("clanwood.inspect(%s)" % json.dumps(self.args.player))
+        match = POSITION_LINE.search(dump if isinstance(dump, str) else "")
+        try:
+            return tuple(float(v) for v in match.group(1).split(","))
+        except (AttributeError, ValueError):
+            first = (dump if isinstance(dump, str) else json.dumps(dump)).strip()
+            raise StepFailed("no position in the dump: %s" % first.splitlines()[:3])
+
+    def drag(self, drag, width, height):
+        x0, y0, x1, y1, hold = drag
+        self.browser.touch_drag(x0 * width, y0 * height, x1 * width, y1 * height,
+                                self.args.moves, int(hold))
+
+
+def _triple(values):
+    return "(%s)" % ", ".join("%g" % v for v in values)
+
+
+def main(argv):
+    args = parse_args(argv)
+    flags = list(devtools.WEBGL_FLAGS) + args.chromium_flag
+    if not devtools.find_browser(args.chromium) and args.skip_if_missing:
+        print("browser test skipped: chromium is not installed")
+        return SKIPPED
+    server = serve(args.site)
+    url = "http://127.0.0.1:%d/index.html" % server.server_port
+    run = None
+    started = time.monotonic()
+    try:
+        with devtools.Browser(flags, args.chromium) as browser:
+            run = Run(browser, url, args)
+            figures = run.run()
+            if args.json:
+                run.step = "write the figures to " + args.json
+                with open(args.json, "w") as f:
+                    json.dump(figures, f, indent=2)
+                    f.write("\n")
+    except (StepFailed, devtools.BrowserError, devtools.PageError, OSError) as e:
+        step = run.step if run else "start the browser"
+        print("browser test failed at \"%s\": %s" % (step, e))
+        for line in (run.browser.console if run else [])[-CONSOLE_SHOWN:]:
+            print("  page " + line)
+        return 1
+    finally:
+        server.shutdown()
+        server.server_close()
+    print("browser test passed in %.1f s: game scene after %.0f ms (%.0f ms after the reload),"
+          " %s %g -> %g, %g after the reload"
+          % (time.monotonic() - started, figures["load_ms"], figures["reload_ms"], args.wood_key,
+             figures["wood_start"], figures["wood_before_reload"], figures["wood_after_reload"]))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
