@@ -72,6 +72,7 @@ case "$mode" in
     fi
     ;;
   test)
+    python3 "$root/tests/web/devtools_test.py"
     exec python3 "$root/tests/web/browser_test.py" --site "$site" \
       --screenshot "$root/build-web/browser_test.png" --json "$root/build-web/browser_test.json"
     ;;

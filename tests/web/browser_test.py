@@ -14,10 +14,12 @@ became active), error and flushed() (nothing waiting to be written to the
 browser's storage).
 
 Steps: a fresh profile; phone emulation and touch; open the page and wait for
-the game scene; read the wood and the player's position; drag a finger up the
-screen and hold it; check that the player moved; wait for the wood to rise
-(playing the further drags, if any, while it has not); wait for the store's
-flush; reload; wait for the game scene; check that the wood is what it was.
+the game scene; tap the consent question's proceed button once it opens; read
+the wood and the player's position; drag a finger up the screen and hold it;
+check that the player moved; wait for the wood to rise (playing the further
+drags, if any, while it has not); wait until the wood stays put and the store's
+flush is done; reload; wait for the game scene; check that the wood is what it
+was; write the screenshot.
 Exits 0 with a summary line, 1 with one line naming the failed step (and the
 page's last console lines), 2 on a bad flag, and 77 when chromium is missing
 and --skip-if-missing is given.
@@ -39,8 +41,12 @@ DEFAULT_DRAG = [0.5, 0.6, 0.5, 0.5, 240]  # x0, y0, x1, y1 as viewport fractions
 CONSOLE_SHOWN = 20
 SKIPPED = 77
 
-# "  position: (x, y, z)" in the inspector's dump of an object.
-POSITION_LINE = re.compile(r"^\s*position:\s*\(([^)]*)\)", re.MULTILINE)
+# "  position: [x,y,z] (world [x,y,z])" in the inspector's dump of an object.
+POSITION_LINE = re.compile(r"^\s*position:\s*\[([^\]]*)\]", re.MULTILINE)
+# A first start asks for consent before play; the console says when it opens.
+CONSENT_OPENED = "first time choice"
+CONSENT_TAP = [0.5, 0.78]  # its proceed button, as viewport fractions
+STEADY_FRAMES = 60  # the wood must stay put this long before the reload
 
 
 class StepFailed(Exception):
@@ -90,6 +96,16 @@ def drag_list(text):
     return drags
 
 
+def fraction_pair(text):
+    try:
+        x, y = (float(v) for v in text.split(","))
+    except ValueError:
+        raise argparse.ArgumentTypeError("takes x,y as viewport fractions, not %r" % text)
+    if not (0 <= x <= 1 and 0 <= y <= 1):
+        raise argparse.ArgumentTypeError("takes fractions from 0 to 1, not %r" % text)
+    return [x, y]
+
+
 def positive(text):
     value = float(text)
     if value <= 0:
@@ -106,9 +122,12 @@ def parse_args(argv):
     p.add_argument("--drags", type=drag_list, default=[DEFAULT_DRAG],
                    help="JSON list of [x0, y0, x1, y1, holdFrames] in viewport fractions")
     p.add_argument("--moves", type=int, default=5, help="finger moves from start to end")
+    p.add_argument("--consent-tap", type=fraction_pair, default=CONSENT_TAP,
+                   help="x,y of the consent panel's proceed button, as viewport fractions")
     p.add_argument("--load-timeout", type=positive, default=60, help="seconds for the game scene")
     p.add_argument("--wood-timeout", type=positive, default=60, help="seconds for wood to rise")
-    p.add_argument("--flush-timeout", type=positive, default=10, help="seconds for the flush")
+    p.add_argument("--flush-timeout", type=positive, default=30,
+                   help="seconds for the wood to stay put and the flush")
     p.add_argument("--screenshot", help="PNG of the reloaded page")
     p.add_argument("--json", help="file for the figures (load times, wood)")
     p.add_argument("--chromium", help="browser to run (default: chromium on PATH)")
@@ -155,12 +174,19 @@ class Run:
         b.navigate(self.url, timeout=a.load_timeout)
         self.figures["load_ms"] = self.wait_for_game()
 
+        width, height = b.evaluate("[innerWidth, innerHeight]")
+        self.step = "answer the consent question"
+        self.wait("clanwood.lines.some(l => l.includes(%s))" % json.dumps(CONSENT_OPENED), a.load_timeout)
+        b.frames(30)  # the panel fades in before its buttons take a tap
+        x, y = a.consent_tap
+        b.touch_drag(x * width, y * height, x * width, y * height, 1, 5)
+        b.frames(10)
+
         self.step = "read the wood"
         wood_start = self.wood()
         self.step = "inspect " + a.player
         position = self.position()
 
-        width, height = b.evaluate("[innerWidth, innerHeight]")
         first, *further = a.drags
         self.step = "drag %s" % json.dumps(first)
         self.drag(first, width, height)
@@ -178,9 +204,18 @@ class Run:
         self.step = "wait for %s to rise above %g" % (a.wood_key, wood_start)
         self.wait(rise, a.wood_timeout)
 
-        self.step = "wait for the store's flush"
-        # The wood is read in the same frame that finds the store written.
-        (wood_before,) = self.wait("clanwood.flushed() && [%s]" % self.wood_js, a.flush_timeout)
+        self.step = "wait for the wood to stay put and the store's flush"
+        # The wood is read in the same frame that finds the store written, once
+        # it has not changed for a while (the player has stopped chopping).
+        deadline = time.monotonic() + a.flush_timeout
+        while True:
+            earlier = self.wood()
+            b.frames(STEADY_FRAMES)
+            (wood_before,) = self.wait("clanwood.flushed() && [%s]" % self.wood_js, a.flush_timeout)
+            if wood_before == earlier:
+                break
+            if time.monotonic() > deadline:
+                raise StepFailed("the wood still changes (%g, then %g)" % (earlier, wood_before))
 
         self.step = "reload"
         b.reload(timeout=a.load_timeout)
@@ -192,6 +227,7 @@ class Run:
 
         if a.screenshot:
             self.step = "screenshot to " + a.screenshot
+            b.frames(30)  # the reloaded scene's first frames fade in
             b.screenshot(a.screenshot)
         self.figures.update(wood_start=wood_start, wood_before_reload=wood_before,
                             wood_after_reload=wood_after)
