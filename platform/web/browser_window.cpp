@@ -50,8 +50,8 @@ struct BrowserWindow {
     DebugOverlay overlay;
     PointerRouter router;
     CanvasSize canvas;
-    double last = 0;  // ms of the last frame
-    long frames = 0;  // frames run
+    double last = 0; // ms of the last frame
+    long frames = 0; // frames run
     bool paused = false;
     long primaryTouch = -1; // the first finger down, which also drives ImGui's mouse
     long frameLimit = -1;
@@ -78,7 +78,8 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* data) {
         if (!t.isChanged) continue;
         const int finger = int(t.identifier & 0x7fffffff);
         const Vec2 p = toScreen(w, double(t.targetX), double(t.targetY));
-        const bool primary = type == EMSCRIPTEN_EVENT_TOUCHSTART ? w.primaryTouch < 0 : t.identifier == w.primaryTouch;
+        const bool primary =
+            type == EMSCRIPTEN_EVENT_TOUCHSTART ? w.primaryTouch < 0 : t.identifier == w.primaryTouch;
         if (primary) {
             io.MousePos = ImVec2(float(t.targetX), float(t.targetY));
             if (type == EMSCRIPTEN_EVENT_TOUCHSTART) w.primaryTouch = t.identifier, io.MouseDown[0] = true;
@@ -126,10 +127,18 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* data) {
 // names the pointer router reads ("A", "Left Shift", "Up"...).
 std::string windowKeyName(std::string_view code) {
     static const std::pair<std::string_view, std::string_view> renamed[] = {
-        {"ShiftLeft", "Left Shift"},   {"ShiftRight", "Right Shift"}, {"ControlLeft", "Left Ctrl"},
-        {"ControlRight", "Right Ctrl"}, {"AltLeft", "Left Alt"},       {"AltRight", "Right Alt"},
-        {"ArrowUp", "Up"},              {"ArrowDown", "Down"},         {"ArrowLeft", "Left"},
-        {"ArrowRight", "Right"},        {"Enter", "Return"},           {"NumpadEnter", "Return"},
+        {"ShiftLeft", "Left Shift"},
+        {"ShiftRight", "Right Shift"},
+        {"ControlLeft", "Left Ctrl"},
+        {"ControlRight", "Right Ctrl"},
+        {"AltLeft", "Left Alt"},
+        {"AltRight", "Right Alt"},
+        {"ArrowUp", "Up"},
+        {"ArrowDown", "Down"},
+        {"ArrowLeft", "Left"},
+        {"ArrowRight", "Right"},
+        {"Enter", "Return"},
+        {"NumpadEnter", "Return"},
     };
     for (auto& [browser, window] : renamed)
         if (code == browser) return std::string(window);
@@ -231,7 +240,8 @@ std::string displayUnavailableReason() {
 WindowRunResult runWindow(World& world, const WindowOptions& options) {
     WindowRunResult result;
     if (!options.screenshot.empty()) {
-        Console::error("--screenshot: the browser takes screenshots of the page itself; the flag is desktop-only");
+        Console::error(
+            "--screenshot: the browser takes screenshots of the page itself; the flag is desktop-only");
         return result;
     }
     if (running) {
