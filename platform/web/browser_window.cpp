@@ -53,6 +53,7 @@ struct BrowserWindow {
     double last = 0; // ms of the last frame
     long frames = 0; // frames run
     bool paused = false;
+    bool contextLost = false; // the browser took the GL context away (phones do, in the background)
     long primaryTouch = -1; // the first finger down, which also drives ImGui's mouse
     long frameLimit = -1;
 };
@@ -179,6 +180,24 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) 
     return EM_FALSE;
 }
 
+// A lost context is waited out (the game waits, as when hidden); once the
+// browser gives it back, every GPU object is made again.
+EM_BOOL onContextLost(int, const void*, void* data) {
+    static_cast<BrowserWindow*>(data)->contextLost = true;
+    return EM_TRUE; // asks the browser to restore it
+}
+
+EM_BOOL onContextRestored(int, const void*, void* data) {
+    auto& w = *static_cast<BrowserWindow*>(data);
+    w.world.system<Renderer>().releaseGpu(); // made again at the next frame
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplOpenGL3_Init(kGlslVersion);
+    w.contextLost = false;
+    w.last = emscripten_get_now();
+    Console::info("window: the WebGL context is back");
+    return EM_TRUE;
+}
+
 // The canvas's backing store follows its CSS size and the device pixel ratio.
 void fitCanvas(BrowserWindow& w) {
     double cssW = 0, cssH = 0;
@@ -205,7 +224,7 @@ void frame(void* data) {
     auto& w = *static_cast<BrowserWindow*>(data);
     if (Application::quitRequested()) return stop("the game quit");
     const double now = emscripten_get_now();
-    if (w.paused) {
+    if (w.paused || w.contextLost) {
         w.last = now;
         return;
     }
@@ -297,6 +316,8 @@ WindowRunResult runWindow(World& world, const WindowOptions& options) {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, w, EM_TRUE, onKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, w, EM_TRUE, onKey);
     emscripten_set_visibilitychange_callback(w, EM_TRUE, onVisibility);
+    emscripten_set_webglcontextlost_callback(kCanvas, w, EM_TRUE, onContextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, w, EM_TRUE, onContextRestored);
 
     running = w;
     w->last = emscripten_get_now();

@@ -19,7 +19,8 @@ the wood and the player's position; drag a finger up the screen and hold it;
 check that the player moved; wait for the wood to rise (playing the further
 drags, if any, while it has not); wait until the wood stays put and the store's
 flush is done; reload; wait for the game scene; check that the wood is what it
-was; write the screenshot.
+was; lose the WebGL context and get it back; write the screenshot (drawn on the
+restored context).
 Exits 0 with a summary line, 1 with one line naming the failed step (and the
 page's last console lines), 2 on a bad flag, and 77 when chromium is missing
 and --skip-if-missing is given.
@@ -37,7 +38,8 @@ import time
 import devtools
 
 SITE_FILES = ("index.html", "clanwood.js", "clanwood.wasm", "clanwood.data")
-DEFAULT_DRAG = [0.5, 0.6, 0.5, 0.5, 240]  # x0, y0, x1, y1 as viewport fractions; hold frames
+# x0, y0, x1, y1 as viewport fractions; the most frames the finger is held
+DEFAULT_DRAG = [0.5, 0.6, 0.5, 0.5, 900]
 CONSOLE_SHOWN = 20
 SKIPPED = 77
 
@@ -46,6 +48,7 @@ POSITION_LINE = re.compile(r"^\s*position:\s*\[([^\]]*)\]", re.MULTILINE)
 # A first start asks for consent before play; the console says when it opens.
 CONSENT_OPENED = "first time choice"
 CONSENT_TAP = [0.5, 0.78]  # its proceed button, as viewport fractions
+WALK = 5.4  # from the start to the foot of the tree straight ahead (5.7 away)
 STEADY_FRAMES = 60  # the wood must stay put this long before the reload
 
 
@@ -122,6 +125,8 @@ def parse_args(argv):
     p.add_argument("--drags", type=drag_list, default=[DEFAULT_DRAG],
                    help="JSON list of [x0, y0, x1, y1, holdFrames] in viewport fractions")
     p.add_argument("--moves", type=int, default=5, help="finger moves from start to end")
+    p.add_argument("--walk", type=positive, default=WALK,
+                   help="units the player walks before the finger lifts (to the first tree)")
     p.add_argument("--consent-tap", type=fraction_pair, default=CONSENT_TAP,
                    help="x,y of the consent panel's proceed button, as viewport fractions")
     p.add_argument("--load-timeout", type=positive, default=60, help="seconds for the game scene")
@@ -188,19 +193,19 @@ class Run:
         position = self.position()
 
         first, *further = a.drags
+        rise = "%s > %r" % (self.wood_js, wood_start)
         self.step = "drag %s" % json.dumps(first)
-        self.drag(first, width, height)
+        self.drag(first, width, height, rise)
         self.step = "check that the player moved"
         moved = self.position()
         if moved == position:
             raise StepFailed("%s stayed at %s" % (a.player, _triple(position)))
 
-        rise = "%s > %r" % (self.wood_js, wood_start)
         for drag in further:
             if b.evaluate(rise):
                 break
             self.step = "drag %s" % json.dumps(drag)
-            self.drag(drag, width, height)
+            self.drag(drag, width, height, rise)
         self.step = "wait for %s to rise above %g" % (a.wood_key, wood_start)
         self.wait(rise, a.wood_timeout)
 
@@ -225,6 +230,20 @@ class Run:
         if wood_after != wood_before:
             raise StepFailed("%g before the reload, %g after" % (wood_before, wood_after))
 
+        self.step = "lose the WebGL context and get it back"
+        # As a phone's browser may do to a page in the background: the game
+        # waits while it is gone, and draws again once it is back.
+        b.evaluate("window.loseContext = document.getElementById('canvas').getContext('webgl2')"
+                   ".getExtension('WEBGL_lose_context'); loseContext.loseContext(); true")
+        b.frames(10)
+        waited = b.evaluate("clanwood.frames()")
+        b.frames(10)
+        if b.evaluate("clanwood.frames()") != waited:
+            raise StepFailed("the game ran frames without its context")
+        b.evaluate("loseContext.restoreContext(); true")
+        self.wait("clanwood.frames() > %d && clanwood.lines.some(l => l.includes('context is back'))"
+                  % (waited + 30), a.load_timeout)
+
         if a.screenshot:
             self.step = "screenshot to " + a.screenshot
             b.frames(30)  # the reloaded scene's first frames fade in
@@ -232,6 +251,17 @@ class Run:
         self.figures.update(wood_start=wood_start, wood_before_reload=wood_before,
                             wood_after_reload=wood_after)
         return self.figures
+
+    def keep_failed_screen(self):
+        """What the page showed when a step failed, beside the screenshot's path."""
+        if not self.args.screenshot:
+            return
+        path = os.path.splitext(self.args.screenshot)[0] + "-failed.png"
+        try:
+            self.browser.screenshot(path)
+            self.browser.console.append("note: the page at the failure is in " + path)
+        except (devtools.BrowserError, devtools.PageError, OSError):
+            pass
 
     def wait_for_game(self):
         """Waits for the game scene; returns the page's load time in ms."""
@@ -270,10 +300,25 @@ class Run:
             first = (dump if isinstance(dump, str) else json.dumps(dump)).strip()
             raise StepFailed("no position in the dump: %s" % first.splitlines()[:3])
 
-    def drag(self, drag, width, height):
+    def drag(self, drag, width, height, rise):
+        """One drag; the finger is held until the wood rose, the player walked
+        --walk units or holdFrames of the game's frames passed. The game steps
+        the real time, so how far a frame walks depends on the machine: the
+        distance, not a frame count, stops the player in the first tree's
+        reach, where it chops while it stands."""
         x0, y0, x1, y1, hold = drag
-        self.browser.touch_drag(x0 * width, y0 * height, x1 * width, y1 * height,
-                                self.args.moves, int(hold))
+        start = self.position()
+        # The player's walk since the finger went down, from the inspector's dump.
+        walked = (
+            "(() => { const m = /position:\\s*\\[([^\\]]*)\\]/.exec(clanwood.inspect(%s));"
+            " const p = m ? m[1].split(',').map(Number) : %s;"
+            " return Math.hypot(p[0] - %r, p[2] - %r); })()"
+            % (json.dumps(self.args.player), json.dumps(list(start)), start[0], start[2])
+        )
+        until = "(%s) || %s >= %r || clanwood.frames() >= %d" % (
+            rise, walked, self.args.walk, self.browser.evaluate("clanwood.frames()") + int(hold))
+        self.browser.touch_drag(x0 * width, y0 * height, x1 * width, y1 * height, self.args.moves, 0,
+                                hold_until=until, timeout=self.args.wood_timeout)
 
 
 def _triple(values):
@@ -293,7 +338,11 @@ def main(argv):
     try:
         with devtools.Browser(flags, args.chromium) as browser:
             run = Run(browser, url, args)
-            figures = run.run()
+            try:
+                figures = run.run()
+            except (StepFailed, devtools.PageError):
+                run.keep_failed_screen()
+                raise
             if args.json:
                 run.step = "write the figures to " + args.json
                 with open(args.json, "w") as f:

@@ -341,10 +341,12 @@ class Browser:
             timeout=self.timeout + count / 10,
         )
 
-    def touch_drag(self, x0, y0, x1, y1, moves, hold_frames):
+    def touch_drag(self, x0, y0, x1, y1, moves, hold_frames, hold_until=None, timeout=None):
         """Puts a finger down at (x0, y0) CSS pixels, moves it to (x1, y1) in
         moves steps, one animation frame apart, holds it there for
-        hold_frames animation frames, then lifts it."""
+        hold_frames animation frames (or, given hold_until, until that
+        expression is true, raising PageError after timeout seconds), then
+        lifts it."""
 
         def touch(kind, x=None, y=None):
             points = [] if x is None else [{"x": x, "y": y, "id": 0}]
@@ -355,9 +357,13 @@ class Browser:
             self.frames(1)
             t = step / moves
             touch("touchMove", x0 + (x1 - x0) * t, y0 + (y1 - y0) * t)
-        if hold_frames > 0:
-            self.frames(hold_frames)
-        touch("touchEnd")
+        try:
+            if hold_until:
+                self.wait_for(hold_until, timeout or self.timeout)
+            elif hold_frames > 0:
+                self.frames(hold_frames)
+        finally:
+            touch("touchEnd")
 
     def screenshot(self, path):
         """Writes a PNG of the page's viewport to path."""
