@@ -54,7 +54,7 @@ struct BrowserWindow {
     long frames = 0; // frames run
     bool paused = false;
     bool contextLost = false; // the browser took the GL context away (phones do, in the background)
-    long primaryTouch = -1; // the first finger down, which also drives ImGui's mouse
+    long primaryTouch = -1;   // the first finger down, which also drives ImGui's mouse
     long frameLimit = -1;
 };
 
