@@ -46,14 +46,45 @@
     return at >= 0 && at + 1 < args.length ? args[at + 1] : null;
   }
 
-  Module.preRun = [].concat(Module.preRun || []);
-  Module.preRun.push(function () {
-    const directory = dataDirectoryArgument();
-    if (!directory) return;
+  // One page at a time plays on the browser's storage, as one process at a
+  // time does on a desktop data directory: two would each flush their own copy
+  // over the other's. Web Locks hold the claim while the page lives (on
+  // secure origins, localhost among them); elsewhere a page asks on a
+  // broadcast channel whether another one answers for the folder.
+  const CLAIM_WAIT_MS = 250;
+  function claim(directory, granted, refused) {
+    const name = "clanwood " + directory;
+    if (navigator.locks && navigator.locks.request) {
+      navigator.locks.request(name, {ifAvailable: true}, function (lock) {
+        if (!lock) return refused();
+        granted();
+        return new Promise(function () {}); // held until the page goes
+      }).catch(function () { granted(); });
+      return;
+    }
+    if (typeof BroadcastChannel !== "function") return granted();
+    const channel = new BroadcastChannel(name);
+    let answered = false;
+    channel.onmessage = function (event) {
+      if (event.data === "here") answered = true;
+    };
+    channel.postMessage("anyone?");
+    setTimeout(function () {
+      if (answered) {
+        channel.close();
+        return refused();
+      }
+      channel.onmessage = function (event) {
+        if (event.data === "anyone?") channel.postMessage("here");
+      };
+      granted();
+    }, CLAIM_WAIT_MS);
+  }
+
+  function mount(directory) {
     FS.mkdirTree(directory);
     FS.mount(IDBFS, {}, directory);
     storage.directory = directory;
-    addRunDependency("clanwood-storage");
     FS.syncfs(true, function (failure) {
       // Without the browser's storage the game still runs; progress lasts as long as the page.
       if (failure) {
@@ -61,6 +92,19 @@
         storage.directory = null;
       }
       removeRunDependency("clanwood-storage");
+    });
+  }
+
+  Module.preRun = [].concat(Module.preRun || []);
+  Module.preRun.push(function () {
+    const directory = dataDirectoryArgument();
+    if (!directory) return;
+    addRunDependency("clanwood-storage");
+    claim(directory, function () { mount(directory); }, function () {
+      // The game does not start here; the other page keeps playing.
+      const text = "the game is already open in another tab or window of this browser; close it and reload this page";
+      report(text);
+      if (Module.onStorageBusy) Module.onStorageBusy(text);
     });
   });
 })();

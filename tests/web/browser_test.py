@@ -19,8 +19,9 @@ the wood and the player's position; drag a finger up the screen and hold it;
 check that the player moved; wait for the wood to rise (playing the further
 drags, if any, while it has not); wait until the wood stays put and the store's
 flush is done; reload; wait for the game scene; check that the wood is what it
-was; lose the WebGL context and get it back; write the screenshot (drawn on the
-restored context).
+was; open the page in a second tab, which must wait for the first; lose the
+WebGL context and get it back; write the screenshot (drawn on the restored
+context).
 Exits 0 with a summary line, 1 with one line naming the failed step (and the
 page's last console lines), 2 on a bad flag, and 77 when chromium is missing
 and --skip-if-missing is given.
@@ -229,6 +230,16 @@ class Run:
         wood_after = self.wood()
         if wood_after != wood_before:
             raise StepFailed("%g before the reload, %g after" % (wood_before, wood_after))
+
+        self.step = "open the game in a second tab"
+        # One page at a time plays on the browser's storage; the second waits.
+        with b.second_page(self.url):
+            state = self.wait("window.clanwood && clanwood.status !== 'loading' && clanwood.status",
+                              a.load_timeout)
+        if state != "busy":
+            raise StepFailed("the second tab's game is %s; it must wait for the first" % json.dumps(state))
+        ran = b.evaluate("clanwood.frames()")
+        self.wait("clanwood.frames() > %d" % (ran + 10), a.load_timeout)
 
         self.step = "lose the WebGL context and get it back"
         # As a phone's browser may do to a page in the background: the game

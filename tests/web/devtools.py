@@ -16,6 +16,7 @@ BrowserError (the browser is missing, died or did not answer) or PageError
 (the page threw), each with a one-line message.
 """
 import base64
+import contextlib
 import json
 import os
 import select
@@ -364,6 +365,23 @@ class Browser:
                 self.frames(hold_frames)
         finally:
             touch("touchEnd")
+
+    @contextlib.contextmanager
+    def second_page(self, url):
+        """Opens url in another tab of the same browser (the same profile and
+        storage); inside the block every command goes to that tab, which is
+        closed after it."""
+        target = self.command("Target.createTarget", {"url": url}, session=False)["targetId"]
+        first = self._session
+        try:
+            self._session = self.command(
+                "Target.attachToTarget", {"targetId": target, "flatten": True}, session=False
+            )["sessionId"]
+            self.command("Runtime.enable")
+            yield
+        finally:
+            self._session = first
+            self.command("Target.closeTarget", {"targetId": target}, session=False)
 
     def screenshot(self, path):
         """Writes a PNG of the page's viewport to path."""
