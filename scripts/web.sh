@@ -79,7 +79,10 @@ case "$mode" in
   serve)
     echo "serving on http://$bind:$port/ (Ctrl-C stops)"
     if [ "$bind" != 127.0.0.1 ]; then
-      for address in $(hostname -I 2>/dev/null); do echo "  from a phone on the same network: http://$address:$port/"; done
+      # Python's server listens on IPv4 only.
+      for address in $(hostname -I 2>/dev/null); do
+        case "$address" in *:*) ;; *) echo "  from a phone on the same network: http://$address:$port/" ;; esac
+      done
     fi
     exec python3 -m http.server "$port" --bind "$bind" --directory "$site"
     ;;
