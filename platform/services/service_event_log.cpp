@@ -5,6 +5,7 @@
 
 #include "platform/core/console.h"
 #include "platform/core/world.h"
+#include "platform/store/journal_mode.h"
 #include "platform/store/store.h"
 
 namespace platform {
@@ -43,11 +44,15 @@ bool openState(EventLogState& s) {
         return fail(s.db ? sqlite3_errmsg(s.db) : "cannot open");
     sqlite3_busy_timeout(s.db, 1000);
     // A log row need not reach the disk before the frame goes on (WAL with NORMAL
-    // sync loses no committed row on a crash of the game, only on a power cut).
-    const char* schema = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-                         "CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY, time REAL, service TEXT,"
-                         " name TEXT, detail TEXT);";
-    if (sqlite3_exec(s.db, schema, nullptr, nullptr, nullptr) != SQLITE_OK) return fail(sqlite3_errmsg(s.db));
+    // sync loses no committed row on a crash of the game, only on a power cut;
+    // in a browser, see journal_mode.h).
+    const std::string schema =
+        std::string("PRAGMA journal_mode=") + kSqliteJournalMode +
+        "; PRAGMA synchronous=NORMAL;"
+        "CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY, time REAL, service TEXT,"
+        " name TEXT, detail TEXT);";
+    if (sqlite3_exec(s.db, schema.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail(sqlite3_errmsg(s.db));
     if (sqlite3_prepare_v2(s.db, "INSERT INTO events(time, service, name, detail) VALUES(?1, ?2, ?3, ?4)", -1,
                            &s.insert, nullptr) != SQLITE_OK)
         return fail(sqlite3_errmsg(s.db));

@@ -1,5 +1,6 @@
 #include "platform/store/store_file.h"
 
+#include "platform/store/journal_mode.h"
 #include "platform/store/store_text.h"
 
 #include <cmath>
@@ -250,14 +251,17 @@ FileOpenOutcome StoreFile::open(const std::string& path, LoadedEntries& loaded) 
     // WAL with synchronous=NORMAL: a commit is in the WAL file (the kernel's
     // page cache) when the call returns, so it survives the process being
     // killed; only a power cut can drop the last commits. A sync per write
-    // would cost milliseconds.
+    // would cost milliseconds. (In a browser, see journal_mode.h.)
     sqlite3_stmt* statement = nullptr;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &statement, nullptr);
+    const std::string journal = std::string("PRAGMA journal_mode=") + kSqliteJournalMode;
+    rc = sqlite3_prepare_v2(db_, journal.c_str(), -1, &statement, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_step(statement);
     std::string mode = rc == SQLITE_ROW ? columnBytes(statement, 0) : std::string();
     sqlite3_finalize(statement);
     if (rc != SQLITE_ROW) return fail(failure(db_, rc));
-    if (mode != "wal") return fail({FileStatus::Unwritable, "the WAL journal cannot be used"});
+    if (mode != kSqliteJournalMode)
+        return fail(
+            {FileStatus::Unwritable, std::string("the ") + kSqliteJournalMode + " journal cannot be used"});
     rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK && empty) rc = sqlite3_exec(db_, createTable, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(failure(db_, rc));
