@@ -69,4 +69,26 @@ std::optional<Key> keyFromWindowName(std::string_view name) {
     return keyFromName(name); // "Space", "Escape", "Tab", "Backspace", letters, "F1"...
 }
 
+std::string windowKeyNameFromBrowserCode(std::string_view code) {
+    static const std::pair<std::string_view, std::string_view> renamed[] = {
+        {"ShiftLeft", "Left Shift"},
+        {"ShiftRight", "Right Shift"},
+        {"ControlLeft", "Left Ctrl"},
+        {"ControlRight", "Right Ctrl"},
+        {"AltLeft", "Left Alt"},
+        {"AltRight", "Right Alt"},
+        {"ArrowUp", "Up"},
+        {"ArrowDown", "Down"},
+        {"ArrowLeft", "Left"},
+        {"ArrowRight", "Right"},
+        {"Enter", "Return"},
+        {"NumpadEnter", "Return"},
+    };
+    for (auto& [browser, window] : renamed)
+        if (code == browser) return std::string(window);
+    if (code.size() == 4 && code.substr(0, 3) == "Key") return std::string(code.substr(3));
+    if (code.size() == 6 && code.substr(0, 5) == "Digit") return std::string(code.substr(5));
+    return std::string(code); // "Space", "Escape", "Tab", "Backspace", "F1"...
+}
+
 } // namespace platform

@@ -7,6 +7,7 @@
 // pointer. The router also keeps where the pointer hovers, for the controls'
 // hover look. No window dependency: tests drive it with plain events.
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/core/math.h"
@@ -45,5 +46,8 @@ private:
 
 // The runtime's key for a window key name; none for keys it does not know.
 std::optional<Key> keyFromWindowName(std::string_view name);
+// The window key name for a browser's key code ("KeyA" is "A", "ShiftLeft"
+// "Left Shift", "ArrowUp" "Up", "Digit7" "7"; "Space", "F1"... are the same).
+std::string windowKeyNameFromBrowserCode(std::string_view code);
 
 } // namespace platform

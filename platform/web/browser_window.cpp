@@ -124,34 +124,10 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* data) {
     return EM_TRUE;
 }
 
-// The browser's key code ("KeyA", "ShiftLeft", "ArrowUp"...) by the window's
-// names the pointer router reads ("A", "Left Shift", "Up"...).
-std::string windowKeyName(std::string_view code) {
-    static const std::pair<std::string_view, std::string_view> renamed[] = {
-        {"ShiftLeft", "Left Shift"},
-        {"ShiftRight", "Right Shift"},
-        {"ControlLeft", "Left Ctrl"},
-        {"ControlRight", "Right Ctrl"},
-        {"AltLeft", "Left Alt"},
-        {"AltRight", "Right Alt"},
-        {"ArrowUp", "Up"},
-        {"ArrowDown", "Down"},
-        {"ArrowLeft", "Left"},
-        {"ArrowRight", "Right"},
-        {"Enter", "Return"},
-        {"NumpadEnter", "Return"},
-    };
-    for (auto& [browser, window] : renamed)
-        if (code == browser) return std::string(window);
-    if (code.size() == 4 && code.substr(0, 3) == "Key") return std::string(code.substr(3));
-    if (code.size() == 6 && code.substr(0, 5) == "Digit") return std::string(code.substr(5));
-    return std::string(code); // "Space", "Escape", "Tab", "Backspace", "F1"...
-}
-
 EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
     auto& w = *static_cast<BrowserWindow*>(data);
     const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
-    const std::string name = windowKeyName(e->code);
+    const std::string name = windowKeyNameFromBrowserCode(e->code);
     ImGuiIO& io = ImGui::GetIO();
     for (auto [key, slot] : {std::pair{"Escape", kImGuiEscape}, std::pair{"Return", kImGuiEnter},
                              std::pair{"Backspace", kImGuiBackspace}, std::pair{"Tab", kImGuiTab}})

@@ -138,3 +138,18 @@ TEST(WindowKeys, WindowKeyNamesMapToRuntimeKeys) {
     for (auto& [name, key] : cases) EXPECT_EQ(keyFromWindowName(name), key) << name;
     EXPECT_FALSE(keyFromWindowName("Keypad 5"));
 }
+
+// A browser's key codes reach the same runtime keys as the desktop window's names.
+TEST(WindowKeys, BrowserKeyCodesMapThroughWindowNames) {
+    const std::pair<const char*, Key> cases[] = {
+        {"Space", Key::Space},     {"ShiftLeft", Key::LeftShift},
+        {"KeyO", Key::O},          {"Escape", Key::Escape},
+        {"ArrowUp", Key::UpArrow}, {"ArrowLeft", Key::LeftArrow},
+        {"Digit7", Key::Alpha7},   {"F1", Key::F1},
+        {"Enter", Key::Return},    {"ControlRight", Key::RightControl},
+    };
+    for (auto& [code, key] : cases)
+        EXPECT_EQ(keyFromWindowName(windowKeyNameFromBrowserCode(code)), key) << code;
+    EXPECT_FALSE(keyFromWindowName(windowKeyNameFromBrowserCode("Numpad5")));
+    EXPECT_FALSE(keyFromWindowName(windowKeyNameFromBrowserCode("Keyboard")));
+}
