@@ -8,10 +8,8 @@
 #include <algorithm>
 #include <backends/imgui_impl_opengl3.h>
 #include <cmath>
-#include <cstring>
 #include <imgui.h>
 #include <string>
-#include <string_view>
 
 #include "platform/core/application.h"
 #include "platform/core/console.h"
