@@ -27,7 +27,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import browser_test  # noqa: E402
 import devtools  # noqa: E402
 
-SITE_FILES = ("index.html", "clanwood.js", "clanwood.wasm", "clanwood.data")
+SITE_FILES = browser_test.SITE_FILES
 # The bot's last line: "autoplay: 19:40 every clan beaten: victory".
 VICTORY = re.compile(r"autoplay: (\d+):(\d\d) every clan beaten: victory")
 FRAME_TIME = 1 / 60  # the headless frame time both runs step

@@ -44,7 +44,6 @@ struct BrowserWindow {
 
     World& world;
     WindowOptions options;
-    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     DebugOverlay overlay;
     PointerRouter router;
     CanvasSize canvas;
@@ -258,7 +257,6 @@ WindowRunResult runWindow(World& world, const WindowOptions& options) {
     Screen::setDpi(float(96.0 * emscripten_get_device_pixel_ratio()));
 
     auto* w = new BrowserWindow(world, options); // lives as long as the page
-    w->context = context;
     w->overlay.visible = options.overlay;
     if (!options.inspect.empty()) w->overlay.select(world.find(options.inspect));
     // Escape leaves the browser's full screen; it does not end a page.

@@ -10,12 +10,9 @@
     directory: null, // the mounted folder, null when the page named none
     busy: false,
     pending: false,
-    flushes: 0,
-    error: null, // the last failure, as text
   };
 
   function report(text) {
-    storage.error = text;
     (Module.printErr || console.error)("browser storage: " + text);
   }
 
@@ -30,7 +27,6 @@
     FS.syncfs(false, function (failure) {
       storage.busy = false;
       if (failure) report("cannot write " + storage.directory + ": " + failure);
-      else storage.flushes++;
       if (storage.pending) storage.flush();
     });
   };
