@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/game_pause.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 
@@ -62,4 +63,25 @@ TEST(Time, AFrameRunsAtMostTheCapOfFixedStepsAndDropsTheRest) {
     world.clock().setFixedDeltaTime(0.02f);
     world.runFrame(0.02f); // owes one step of its own, nothing of the dropped time
     EXPECT_EQ(p->fixedSteps, Clock::kMaxFixedStepsPerFrame + 1);
+}
+
+TEST(GamePause, GameTimeStopsWhileAnyReasonHoldsAndTheScaleComesBack) {
+    World world;
+    auto* p = world.createObject("P")->addComponent<FixedProbe>();
+    world.clock().setTimeScale(0.5f);
+    auto& pause = world.system<GamePause>();
+    pause.hold("settings");
+    pause.hold("settings");
+    pause.hold("landscape");
+    for (int i = 0; i < 30; ++i) world.runFrame(1.0f / 60);
+    EXPECT_EQ(p->fixedSteps, 0);
+    EXPECT_DOUBLE_EQ(world.clock().time(), 0);
+    pause.release("settings");
+    EXPECT_TRUE(pause.paused());
+    pause.release("unknown");
+    pause.release("landscape");
+    EXPECT_FALSE(pause.paused());
+    EXPECT_FLOAT_EQ(world.clock().timeScale(), 0.5f);
+    for (int i = 0; i < 30; ++i) world.runFrame(1.0f / 60);
+    EXPECT_GT(p->fixedSteps, 0);
 }
