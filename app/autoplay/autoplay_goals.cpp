@@ -95,8 +95,12 @@ Autoplayer::Goal Autoplayer::choose(platform::World& world) {
         g.stand = true;
         return g;
     }
-    const Situation s{world, world.system<WorldView>(), player->transform().position(), player->woodpool(),
-                      player->goldpool(), player->foodpool()};
+    const Situation s{world,
+                      world.system<WorldView>(),
+                      player->transform().position(),
+                      player->woodpool(),
+                      player->goldpool(),
+                      player->foodpool()};
     if (auto opening = openingGoal(s)) return *opening;
     return conquestGoal(s);
 }

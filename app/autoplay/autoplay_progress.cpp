@@ -25,6 +25,9 @@ using game::TutorialStep;
 
 namespace {
 
+// A goal newer than this when the time runs out says the game was still moving.
+constexpr double kSecondsOfProgress = 60;
+
 const char* stepGoal(TutorialStep step) {
     switch (step) {
     case TutorialStep::GatherWood:
@@ -74,30 +77,41 @@ int armySize() {
     return barracks ? int(barracks->troops.size()) : 0;
 }
 
-// A clan the store already holds beaten: no units left and its tower down.
-bool beatenInTheStore(game::EnemyManager& clan) {
-    if (!clan.hasAwoken() || clan.enemycountracker() > 0) return false;
-    auto* tower = clan.enemytowers.get();
-    return !tower || tower->destroyed();
-}
-
 } // namespace
 
-// The game scene's first frame: the start's values, and the clans an earlier
-// session has beaten, which this run does not report as its own.
-void Autoplayer::firstLook(platform::World& world) {
+// The game scene's first frame: the start's values.
+void Autoplayer::firstLook() {
     if (looked_ || !game::PLayerMoveCtrl::instance) return;
     looked_ = true;
     troopsSeen_ = armySize();
-    for (auto* clan : world.system<WorldView>().clans())
-        if (clan->vanquished || beatenInTheStore(*clan)) beaten_.push_back(&clan->object());
-    beatenEarlier_ = int(beaten_.size());
-    addMilestone("start", beatenEarlier_ ? std::to_string(beatenEarlier_) + " clans beaten before" : "");
+    addMilestone("start");
     nextSample_ = now_; // the chart's first row holds these values
 }
 
+// A clan this run beats was seen standing first; one found beaten as it
+// starts was beaten in an earlier session and is not reported as this run's.
+void Autoplayer::noteClans(platform::World& world) {
+    for (auto* clan : world.system<WorldView>().clans()) {
+        const platform::Object* object = &clan->object();
+        const bool seen = std::find(standing_.begin(), standing_.end(), object) != standing_.end();
+        if (!clan->vanquished) {
+            if (!seen && clan->hasStarted()) standing_.push_back(object);
+            continue;
+        }
+        if (std::find(beaten_.begin(), beaten_.end(), object) != beaten_.end()) continue;
+        beaten_.push_back(object);
+        if (!seen) {
+            ++beatenEarlier_;
+            continue;
+        }
+        std::printf("autoplay: %s clan %s beaten (%d so far)\n", clock(now_).c_str(), object->name().c_str(),
+                    int(beaten_.size()));
+        addMilestone("clan:" + object->name());
+    }
+}
+
 void Autoplayer::noteProgress(platform::World& world) {
-    firstLook(world);
+    firstLook();
     if (auto* tutorial = game::TutorialController::instance.get()) {
         const TutorialStep step = visibleStep(*tutorial);
         if (tutorialStep_)
@@ -108,14 +122,7 @@ void Autoplayer::noteProgress(platform::World& world) {
             }
         tutorialStep_ = step;
     }
-    for (auto* clan : world.system<WorldView>().clans()) {
-        if (!clan->vanquished || std::find(beaten_.begin(), beaten_.end(), &clan->object()) != beaten_.end())
-            continue;
-        beaten_.push_back(&clan->object());
-        std::printf("autoplay: %s clan %s beaten (%d so far)\n", clock(now_).c_str(),
-                    clan->object().name().c_str(), int(beaten_.size()));
-        addMilestone("clan:" + clan->object().name());
-    }
+    noteClans(world);
     noteArmy();
     auto* panel = game::CombatPanelCTRL::instance.get();
     if (!won_ && panel &&
@@ -224,18 +231,20 @@ std::string Autoplayer::stuckReason(platform::World& world) const {
     std::string pools;
     if (auto* player = game::PLayerMoveCtrl::instance.get())
         pools = " (wood " + std::to_string(int(player->woodpool())) + ", gold " +
-                std::to_string(int(player->goldpool())) + ", food " + std::to_string(int(player->foodpool())) +
-                ", troops " + std::to_string(armySize()) + ")";
-    return "the goal has not changed for " + clock(world.clock().time() - goalSince_) + pools;
+                std::to_string(int(player->goldpool())) + ", food " +
+                std::to_string(int(player->foodpool())) + ", troops " + std::to_string(armySize()) + ")";
+    const double unchanged = world.clock().time() - goalSince_;
+    if (unchanged < kSecondsOfProgress) return "the time ran out with the game still moving" + pools;
+    return "the goal has not changed for " + clock(unchanged) + pools;
 }
 
 std::string Autoplayer::stuckLine(platform::World& world) const {
     const TutorialStep step = tutorialStep_.value_or(TutorialStep::GatherWood);
     const int clans = int(beaten_.size()) - beatenEarlier_;
-    std::string where = step != TutorialStep::Finished ? "tutorial step " + std::to_string(int(step) + 1) +
-                                                             " of 8 (" + stepGoal(step) + ")"
-                                                       : "the tutorial done, " + std::to_string(clans) +
-                                                             " clans beaten";
+    std::string where =
+        step != TutorialStep::Finished
+            ? "tutorial step " + std::to_string(int(step) + 1) + " of 8 (" + stepGoal(step) + ")"
+            : "the tutorial done, " + std::to_string(clans) + " clans beaten";
     return "autoplay: no victory after " + clock(world.clock().time()) + " of game time; stuck at " + where +
            ", trying to " + (goalText_.empty() ? "start" : goalText_) + ": " + stuckReason(world);
 }

@@ -92,8 +92,9 @@ private:
     void useButton(platform::World& world, const Goal& goal);
 
     // Progress (autoplay_progress.cpp): lines, samples, milestones.
-    void firstLook(platform::World& world);
+    void firstLook();
     void noteProgress(platform::World& world);
+    void noteClans(platform::World& world);
     void noteArmy();
     void sample(platform::World& world);
     void addMilestone(std::string name, std::string note = {});
@@ -112,8 +113,9 @@ private:
     int waitedForButton_ = 0; // frames a shown panel's button stayed grey
     double greyUntil_ = 0;    // until then the barracks' button is taken as grey
     std::optional<game::TutorialStep> tutorialStep_;
-    std::vector<const platform::Object*> beaten_; // clans seen beaten, in order, earlier sessions' first
-    int beatenEarlier_ = 0;                       // of them, those beaten before this run
+    std::vector<const platform::Object*> standing_; // clans seen standing in this run
+    std::vector<const platform::Object*> beaten_;   // clans seen beaten, in order
+    int beatenEarlier_ = 0;                         // of them, those beaten before this run
     int troopsSeen_ = 0;
     int troopsLost_ = 0;
     int attemptsFailed_ = 0;
