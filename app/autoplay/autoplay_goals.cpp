@@ -25,7 +25,9 @@ using platform::Vec3;
 
 namespace {
 
-constexpr int kSpareTroops = 1; // troops beyond a clan's strength before marching on it
+constexpr int kSpareTroops = 1;                // troops beyond a clan's strength before marching on it
+constexpr double kSecondsBeforeWalkingOn = 45; // a fight without a loss for the clan this long has stalled
+constexpr float kStepsPastTheTarget = 4;       // how far past its target the player then walks
 
 float flatDistance(Vec3 a, Vec3 b) {
     return std::hypot(a.x - b.x, a.z - b.z);
@@ -242,10 +244,37 @@ Autoplayer::Goal Autoplayer::attack(const Situation& s, game::EnemyManager& clan
             g.why = "the clan " + clan.object().name() + " shows no unit or tower to march on";
         return g;
     }
+    return march(clan, view.target, view.strength);
+}
+
+// The march onto the clan's tower or nearest unit. A fight whose clan loses
+// nothing for a while has stalled (a unit that keeps out of the troops'
+// reach): the player then walks on past the target into the camp, so the
+// troops that follow come up to it, and back onto it in turn.
+Autoplayer::Goal Autoplayer::march(game::EnemyManager& clan, Vec3 target, int strength) {
+    const platform::Object* object = &clan.object();
+    if (object != fight_.clan || strength < fight_.strength || now_ - fight_.lastSeen > 1.0) {
+        fight_.clan = object;
+        fight_.strength = strength;
+        fight_.since = now_;
+    }
+    fight_.lastSeen = now_;
     Goal g;
     g.what = "attack the clan " + clan.object().name();
-    g.target = view.target;
+    g.target = target;
     g.reach = 0.3f;
+    const double stalled = now_ - fight_.since;
+    if (stalled < kSecondsBeforeWalkingOn) return g;
+    auto* barracks = game::Baracking::instance.get();
+    g.why = "the fight has gone on " + std::to_string(int(stalled)) + " s with nothing lost by the clan (" +
+            std::to_string(barracks ? barracks->troops.size() : 0) + " troops against strength " +
+            std::to_string(strength) + ")";
+    if (int(stalled / kSecondsBeforeWalkingOn) % 2 == 1) {
+        Vec3 into = clan.transform().position() - target;
+        into.y = 0;
+        const float length = std::hypot(into.x, into.z);
+        if (length > 1e-3f) g.target = target + into * (kStepsPastTheTarget / length);
+    }
     return g;
 }
 

@@ -81,6 +81,7 @@ private:
     Goal buyTroops(const Situation& s);
     Goal buyPlot(const Situation& s, game::LandPiece& plot);
     Goal attack(const Situation& s, game::EnemyManager& clan);
+    Goal march(game::EnemyManager& clan, platform::Vec3 target, int strength);
     static Goal standIn(platform::Component& c, const std::string& what);
 
     // Input (autoplay_input.cpp).
@@ -126,6 +127,12 @@ private:
     std::vector<ReportSample> samples_;
     std::vector<Milestone> milestones_;
     double now_ = 0;
+    struct Fight {
+        const platform::Object* clan = nullptr; // the clan marched on
+        int strength = 0;                       // its strength when it last lost something
+        double since = 0;                       // when that was
+        double lastSeen = 0;                    // the last frame it was marched on
+    } fight_;
     const platform::Object* watched_ = nullptr; // the point being gathered at
     float watchedPool_ = 0;                     // its kind's pool when it last grew
     double watchedSince_ = 0;

@@ -45,12 +45,14 @@ std::string readFile(const std::filesystem::path& path) {
 }
 
 TEST(BalanceScript, TwoSeedsGiveATableAndAPageWithFiguresInRange) {
-    const auto dir = std::filesystem::temp_directory_path() / ("clanwood_balance_" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("clanwood_balance_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     const std::string script = std::string(CLANWOOD_ASSET_DIR) + "/../scripts/balance.sh";
     const int limitMinutes = 45;
-    auto run = test_support::runProgram("/bin/bash", {script, "2", "--jobs", "2", "--out", dir.string(), "--game",
-                                                      CLANWOOD_BINARY, "--limit", std::to_string(limitMinutes)});
+    auto run =
+        test_support::runProgram("/bin/bash", {script, "2", "--jobs", "2", "--out", dir.string(), "--game",
+                                               CLANWOOD_BINARY, "--limit", std::to_string(limitMinutes)});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
 
     std::ifstream csv(dir / "balance.csv");
