@@ -102,8 +102,10 @@ def histogram(folder, name, title, values, limit_minutes):
         for v in values:
             f.write(f"{v / 60:.4f}\n")
     p10, p50, p90 = (percentile(values, q) for q in (0.1, 0.5, 0.9))
+    low = min(values) / 60 if values else 0
     top = max(values) / 60 if values else limit_minutes
-    width = max(top / 20, 0.25)
+    width = max((top - low) / 15, 0.1)
+    low = max(0.0, width * (low // width) - width)
     marks = ""
     for label, p, height in (("p10", p10, 0.95), ("median", p50, 0.88), ("p90", p90, 0.81)):
         if p is not None:
@@ -122,7 +124,7 @@ set style fill solid 0.6 border -1
 set boxwidth {width * 0.9:.4f}
 set yrange [0:*]
 set offsets 0, 0, graph 0.25, 0
-set xrange [0:*]
+set xrange [{low:.3f}:{top + 2 * width:.3f}]
 set grid ytics
 width = {width:.4f}
 bin(x) = width * floor(x / width) + width / 2
