@@ -22,6 +22,7 @@
 namespace app {
 
 using game::TutorialStep;
+using Tutorial = game::TutorialController;
 
 namespace {
 
@@ -195,23 +196,23 @@ bool Autoplayer::stepGoalLooksMet(platform::World& world) const {
     auto built = [](auto* b, const std::type_info& type) { return b->unlocked && typeid(*b) == type; };
     switch (*tutorialStep_) {
     case TutorialStep::GatherWood:
-        return player->woodpool() > 50;
+        return player->woodpool() > Tutorial::kWoodGoal;
     case TutorialStep::BuildShop:
         return std::any_of(view->shops().begin(), view->shops().end(),
                            [&](auto* s) { return built(s, typeid(game::Shoppable)); });
     case TutorialStep::GatherGold:
-        return player->goldpool() >= 4;
+        return player->goldpool() >= Tutorial::kGoldGoal;
     case TutorialStep::BuyFirstPlot: {
         auto* plot = tutorial->firstland ? tutorial->firstland->getComponent<game::LandPiece>() : nullptr;
         return plot && plot->unlocked;
     }
     case TutorialStep::GatherFood:
-        return player->foodpool() > 150;
+        return player->foodpool() > Tutorial::kFoodGoal;
     case TutorialStep::BuildBarracks:
         return std::any_of(view->barracks().begin(), view->barracks().end(),
                            [&](auto* b) { return built(b, typeid(game::Baracking)); });
     case TutorialStep::BuyTroops:
-        return armySize() > 2;
+        return std::size_t(armySize()) > Tutorial::kTroopGoal;
     case TutorialStep::BeatTutorialClan:
         return tutorial->tutenenmy && tutorial->tutenenmy->vanquished;
     case TutorialStep::Finished:

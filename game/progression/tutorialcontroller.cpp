@@ -130,20 +130,20 @@ void TutorialController::update() {
     if (!player) return;
     switch (step()) {
     case TutorialStep::GatherWood:
-        if (player->woodpool() > 50) {
+        if (player->woodpool() > kWoodGoal) {
             advance(TutorialStep::GatherWood);
             ui::setActive(shop, true);
         }
         break;
     case TutorialStep::GatherGold:
-        if (player->goldpool() >= 4) {
+        if (player->goldpool() >= kGoldGoal) {
             advance(TutorialStep::GatherGold);
             ui::setActive(firstland, true);
             ui::setActive(firstlandblocker, false);
         }
         break;
     case TutorialStep::GatherFood:
-        if (player->foodpool() > 150) {
+        if (player->foodpool() > kFoodGoal) {
             advance(TutorialStep::GatherFood);
             ui::setActive(secondland, true);
             ui::setActive(secondlandblocker, false);
@@ -151,7 +151,7 @@ void TutorialController::update() {
         break;
     case TutorialStep::BuyTroops: {
         auto* barracks = Baracking::instance.get();
-        if (barracks && barracks->troops.size() > 2) {
+        if (barracks && barracks->troops.size() > kTroopGoal) {
             advance(TutorialStep::BuyTroops);
             ui::setActive(thirdland, true);
             ui::setActive(thirdlandblocker, false);

@@ -5,6 +5,7 @@
 // part of the game-wide reset, so a finished tutorial stays finished. Amount
 // goals are tested every frame; the building sites, land plots and the clan
 // report their events here.
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -50,6 +51,12 @@ public:
     static constexpr int kHintCount = kTutorialStepCount;
     static constexpr int kFinished = int(TutorialStep::Finished);
     static constexpr float kClosingHintSeconds = 3.0f;
+    // The amount goals: more wood than this, at least this much gold, more
+    // food than this, more troops than this.
+    static constexpr float kWoodGoal = 50;
+    static constexpr float kGoldGoal = 4;
+    static constexpr float kFoodGoal = 150;
+    static constexpr std::size_t kTroopGoal = 2;
 
     // Scene values, in declaration order. tut[k] is the hint of step k.
     platform::Ref<platform::Object> tut1, tut2, tut3, tut4, tut5, tut6, tut7, tut8;
