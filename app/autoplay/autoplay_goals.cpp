@@ -97,12 +97,8 @@ Autoplayer::Goal Autoplayer::choose(platform::World& world) {
         g.stand = true;
         return g;
     }
-    const Situation s{world,
-                      world.system<WorldView>(),
-                      player->transform().position(),
-                      player->woodpool(),
-                      player->goldpool(),
-                      player->foodpool()};
+    const Situation s{world.system<WorldView>(), player->transform().position(), player->woodpool(),
+                      player->goldpool(), player->foodpool()};
     if (auto opening = openingGoal(s)) return *opening;
     return conquestGoal(s);
 }

@@ -65,7 +65,6 @@ private:
     };
     // What the goals are chosen from this frame.
     struct Situation {
-        platform::World& world;
         WorldView& view;
         platform::Vec3 at;
         float wood, gold, food;
