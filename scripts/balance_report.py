@@ -174,7 +174,7 @@ def write_html(folder, rows, durations, stats, limit):
                  f"{minutes(percentile(durations[slow_step], 0.5))} of game time.</p>")
     for png, alt in (("tutorial.png", "the tutorial's end"), ("victory.png", "the victory"),
                      ("steps.png", "each tutorial step")):
-        lines.append(f"<p><img src='{png}' alt='{alt}'></p>")
+        lines.append(f'<p><img src="{png}" alt="{html.escape(alt)}"></p>')
     lines.append("<h2>Seeds</h2><table><tr><th>seed</th><th>result</th><th>tutorial done</th>"
                  "<th>victory</th><th>troops lost</th><th>attempts failed</th><th>reason</th></tr>")
     for r in rows:
