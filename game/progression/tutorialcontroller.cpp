@@ -17,6 +17,17 @@
 
 namespace game {
 
+namespace {
+
+// A completed building of exactly this class, as the buildings report themselves.
+template <class T> Buildable* completedOfExactly(platform::World& world) {
+    for (T* b : world.findComponents<T>(true))
+        if (b->unlocked && typeid(*b) == typeid(T)) return b;
+    return nullptr;
+}
+
+} // namespace
+
 void TutorialController::visitFields(platform::FieldVisitor& v) {
     v("tut1", tut1);
     v("tut2", tut2);
@@ -100,22 +111,16 @@ void TutorialController::advance(TutorialStep state) {
 }
 
 void TutorialController::completeIfAlreadyMet(TutorialStep state) {
-    // A completed building of the exact class, as the buildings report it.
-    auto built = [this]<class T>(T*) -> Buildable* {
-        for (T* b : world().findComponents<T>(true))
-            if (b->unlocked && typeid(*b) == typeid(T)) return b;
-        return nullptr;
-    };
     switch (state) {
     case TutorialStep::BuildShop:
-        if (Buildable* b = built(static_cast<Shoppable*>(nullptr))) buildingunlock(b);
+        if (Buildable* b = completedOfExactly<Shoppable>(world())) buildingunlock(b);
         break;
     case TutorialStep::BuyFirstPlot:
         if (auto* plot = firstland ? firstland->getComponent<LandPiece>() : nullptr; plot && plot->unlocked)
             landunlock(plot);
         break;
     case TutorialStep::BuildBarracks:
-        if (Buildable* b = built(static_cast<Baracking*>(nullptr))) buildingunlock(b);
+        if (Buildable* b = completedOfExactly<Baracking>(world())) buildingunlock(b);
         break;
     case TutorialStep::BeatTutorialClan:
         if (tutenenmy && tutenenmy->vanquished) enemyunlock(tutenenmy.get());
