@@ -106,6 +106,10 @@ std::string firstField(const std::string& row) {
 }
 
 TEST(AutoplaySession, AfterAVictoryTheNextGameOnTheSameStoreIsWonToo) {
+#ifndef NDEBUG
+    // Two whole games take minutes under the sanitizers; CI runs this in its Release build.
+    GTEST_SKIP() << "two whole games are played in the Release build";
+#endif
     auto dir =
         std::filesystem::temp_directory_path() / ("clanwood_autoplay_again_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
