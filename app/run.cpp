@@ -187,11 +187,13 @@ int run(const Options& options) {
         // Headless, a run without a win is a failure; in the window the player closed it.
         if (!bot->won() && !windowed) {
             Console::error(bot->stuckLine(world));
+            bot->noteStuck(world);
             exitCode = 1;
         }
         if (!options.report.empty()) {
             std::string reportError;
             if (!writeReportCsv(options.report, bot->samples(), reportError) ||
+                !writeMilestonesCsv(options.report, bot->milestones(), reportError) ||
                 !drawReportChart(chartScriptPath(), options.report, reportError)) {
                 Console::error(reportError);
                 exitCode = 1;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds Clanwood with
 # AddressSanitizer and UBSan and runs every test (the window test under Xvfb),
-# then builds Release with warnings as errors and runs every test again, and
-# last builds the web version and plays it in headless chromium (installing
+# then builds Release with warnings as errors and runs every test again, plays
+# a balance run of four seeds with that build, and last builds the web version and plays it in headless chromium (installing
 # emscripten and chromium).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -20,5 +20,7 @@ release="$root/build-test-release"
 cmake -S "$root" -B "$release" -DCMAKE_BUILD_TYPE=Release -DCLANWOOD_WERROR=ON >/dev/null
 cmake --build "$release" -j"$(nproc)"
 ctest --test-dir "$release" --output-on-failure -j"$(nproc)"
+# The balance run on a few seeds, with the Release game.
+bash "$root/scripts/balance.sh" 4 --game "$release/app/clanwood" --out "$release/balance"
 
 bash "$root/scripts/web.sh" --test

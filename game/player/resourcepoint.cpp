@@ -50,8 +50,11 @@ void ResourcePoint::PlayerEntered() {
 
 void ResourcePoint::PlayerExited() {
     if (!alreadyentered) return;
-    if (PLayerMoveCtrl::instance) PLayerMoveCtrl::instance->endcollecting();
     alreadyentered = false;
+    // Walking from one point into the next, the player enters the next before
+    // leaving this one: leaving ends only the gathering at this point.
+    PLayerMoveCtrl* player = PLayerMoveCtrl::instance.get();
+    if (player && player->resource.get() == this) player->endcollecting();
 }
 
 float ResourcePoint::collectresource(float resourceamount, bool pl) {

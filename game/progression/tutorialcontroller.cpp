@@ -1,5 +1,6 @@
 #include "game/progression/tutorialcontroller.h"
 
+#include <iterator>
 #include <typeinfo>
 
 #include "game/buildings/baracking.h"
@@ -11,9 +12,21 @@
 #include "game/player/playermovectrl.h"
 #include "platform/core/fields.h"
 #include "platform/core/object.h"
+#include "platform/core/world.h"
 #include "platform/store/store.h"
 
 namespace game {
+
+namespace {
+
+// A completed building of exactly this class, as the buildings report themselves.
+template <class T> Buildable* completedOfExactly(platform::World& world) {
+    for (T* b : world.findComponents<T>(true))
+        if (b->unlocked && typeid(*b) == typeid(T)) return b;
+    return nullptr;
+}
+
+} // namespace
 
 void TutorialController::visitFields(platform::FieldVisitor& v) {
     v("tut1", tut1);
@@ -46,47 +59,38 @@ void TutorialController::settutorialstate(int value) {
     platform::KeyValueStore::current().setInt(kTutorialStateKey, value);
 }
 
+TutorialStep TutorialController::step() {
+    const int stored = tutorialstate();
+    return stored <= 0           ? TutorialStep::GatherWood
+           : stored >= kFinished ? TutorialStep::Finished
+                                 : TutorialStep(stored);
+}
+
 platform::Ref<platform::Object> TutorialController::hint(int step) const {
-    switch (step) {
-    case 0:
-        return tut1;
-    case 1:
-        return tut2;
-    case 2:
-        return tut3;
-    case 3:
-        return tut4;
-    case 4:
-        return tut5;
-    case 5:
-        return tut6;
-    case 6:
-        return tut7;
-    case 7:
-        return tut8;
-    default:
-        return {};
-    }
+    const platform::Ref<platform::Object> hints[] = {tut1, tut2, tut3, tut4, tut5, tut6, tut7, tut8};
+    static_assert(std::size(hints) == kHintCount);
+    if (step < 0 || step >= kHintCount) return {};
+    return hints[step];
 }
 
 void TutorialController::awake() {
     instance = this;
-    showworld(tutorialstate());
+    showworld(step());
 }
 
-void TutorialController::showworld(int state) {
-    ui::setActive(shop, state > 0);
-    ui::setActive(firstland, state > 2);
-    ui::setActive(secondland, state > 4);
-    ui::setActive(thirdland, state > 6);
-    ui::setActive(firstlandblocker, state < 3);
-    ui::setActive(secondlandblocker, state < 5);
-    ui::setActive(thirdlandblocker, state < 7);
-    for (int step = 0; step < kHintCount; ++step) ui::setActive(hint(step), state == step);
+void TutorialController::showworld(TutorialStep state) {
+    ui::setActive(shop, state > TutorialStep::GatherWood);
+    ui::setActive(firstland, state > TutorialStep::GatherGold);
+    ui::setActive(secondland, state > TutorialStep::GatherFood);
+    ui::setActive(thirdland, state > TutorialStep::BuyTroops);
+    ui::setActive(firstlandblocker, state <= TutorialStep::GatherGold);
+    ui::setActive(secondlandblocker, state <= TutorialStep::GatherFood);
+    ui::setActive(thirdlandblocker, state <= TutorialStep::BuyTroops);
+    for (int k = 0; k < kHintCount; ++k) ui::setActive(hint(k), int(state) == k);
 }
 
 void TutorialController::start() {
-    if (tutorialstate() >= kFinished) unlockrest();
+    if (step() == TutorialStep::Finished) unlockrest();
 }
 
 void TutorialController::onDestroy() {
@@ -98,41 +102,62 @@ void TutorialController::unlockrest() {
     for (const auto& o : restlockables) ui::setActive(o, false);
 }
 
-void TutorialController::advance(int state) {
-    settutorialstate(state + 1);
+void TutorialController::advance(TutorialStep state) {
+    const TutorialStep next = nextStep(state);
+    settutorialstate(int(next));
     ui::setActive(hint(state), false);
-    ui::setActive(hint(state + 1), true);
+    ui::setActive(hint(next), true);
+    completeIfAlreadyMet(next);
+}
+
+void TutorialController::completeIfAlreadyMet(TutorialStep state) {
+    switch (state) {
+    case TutorialStep::BuildShop:
+        if (Buildable* b = completedOfExactly<Shoppable>(world())) buildingunlock(b);
+        break;
+    case TutorialStep::BuyFirstPlot:
+        if (auto* plot = firstland ? firstland->getComponent<LandPiece>() : nullptr; plot && plot->unlocked)
+            landunlock(plot);
+        break;
+    case TutorialStep::BuildBarracks:
+        if (Buildable* b = completedOfExactly<Baracking>(world())) buildingunlock(b);
+        break;
+    case TutorialStep::BeatTutorialClan:
+        if (tutenenmy && tutenenmy->vanquished) enemyunlock(tutenenmy.get());
+        break;
+    default: // amount goals are tested every frame
+        break;
+    }
 }
 
 void TutorialController::update() {
-    const int state = tutorialstate();
     auto* player = PLayerMoveCtrl::instance.get();
     if (!player) return;
-    switch (state) {
-    case 0:
-        if (player->woodpool() > 50) {
-            advance(0);
+    switch (step()) {
+    case TutorialStep::GatherWood:
+        if (player->woodpool() > kWoodGoal) {
+            advance(TutorialStep::GatherWood);
             ui::setActive(shop, true);
         }
         break;
-    case 2:
-        if (player->goldpool() >= 4) {
-            advance(2);
+    case TutorialStep::GatherGold:
+        if (player->goldpool() >= kGoldGoal) {
+            advance(TutorialStep::GatherGold);
             ui::setActive(firstland, true);
             ui::setActive(firstlandblocker, false);
         }
         break;
-    case 4:
-        if (player->foodpool() > 150) {
-            advance(4);
+    case TutorialStep::GatherFood:
+        if (player->foodpool() > kFoodGoal) {
+            advance(TutorialStep::GatherFood);
             ui::setActive(secondland, true);
             ui::setActive(secondlandblocker, false);
         }
         break;
-    case 6: {
+    case TutorialStep::BuyTroops: {
         auto* barracks = Baracking::instance.get();
-        if (barracks && barracks->troops.size() > 2) {
-            advance(6);
+        if (barracks && barracks->troops.size() > kTroopGoal) {
+            advance(TutorialStep::BuyTroops);
             ui::setActive(thirdland, true);
             ui::setActive(thirdlandblocker, false);
         }
@@ -145,23 +170,23 @@ void TutorialController::update() {
 
 void TutorialController::buildingunlock(Buildable* bld) {
     if (!bld) return;
-    const int state = tutorialstate();
+    const TutorialStep state = step();
     // The exact class: a building derived from the shop or the barracks is not one.
-    if (state == 1 && typeid(*bld) == typeid(Shoppable))
-        advance(1);
-    else if (state == 5 && typeid(*bld) == typeid(Baracking))
-        advance(5);
+    if (state == TutorialStep::BuildShop && typeid(*bld) == typeid(Shoppable))
+        advance(TutorialStep::BuildShop);
+    else if (state == TutorialStep::BuildBarracks && typeid(*bld) == typeid(Baracking))
+        advance(TutorialStep::BuildBarracks);
 }
 
 void TutorialController::landunlock(LandPiece* land) {
-    if (!land || tutorialstate() != 3) return;
+    if (!land || step() != TutorialStep::BuyFirstPlot) return;
     if (!firstland || firstland->getComponent<LandPiece>() != land) return;
-    advance(3);
+    advance(TutorialStep::BuyFirstPlot);
 }
 
 void TutorialController::enemyunlock(EnemyManager* enm) {
-    if (!enm || tutorialstate() != 7 || tutenenmy != enm) return;
-    advance(7);
+    if (!enm || step() != TutorialStep::BeatTutorialClan || tutenenmy != enm) return;
+    advance(TutorialStep::BeatTutorialClan);
     startRoutine(finish(kClosingHintSeconds));
     unlockrest();
 }

@@ -5,6 +5,7 @@
 // part of the game-wide reset, so a finished tutorial stays finished. Amount
 // goals are tested every frame; the building sites, land plots and the clan
 // report their events here.
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -24,14 +25,38 @@ class EnemyManager;
 
 inline constexpr std::string_view kTutorialStateKey = "TUT_STATE";
 
+// The tutorial's steps in order, as stored under TUT_STATE: each names the
+// goal that completes it. `Finished` follows the last.
+enum class TutorialStep : int {
+    GatherWood,       // more than 50 wood
+    BuildShop,        // the shop built
+    GatherGold,       // 4 gold
+    BuyFirstPlot,     // the first plot bought
+    GatherFood,       // more than 150 food
+    BuildBarracks,    // the barracks built
+    BuyTroops,        // three troops
+    BeatTutorialClan, // the tutorial clan beaten
+    Finished,
+};
+inline constexpr int kTutorialStepCount = int(TutorialStep::Finished);
+inline constexpr TutorialStep nextStep(TutorialStep step) {
+    return step == TutorialStep::Finished ? step : TutorialStep(int(step) + 1);
+}
+
 class TutorialController : public platform::Behaviour {
 public:
     // The single tutorial; set when it is created, absent until then.
     static inline platform::Ref<TutorialController> instance;
 
-    static constexpr int kHintCount = 8;
-    static constexpr int kFinished = 8;
+    static constexpr int kHintCount = kTutorialStepCount;
+    static constexpr int kFinished = int(TutorialStep::Finished);
     static constexpr float kClosingHintSeconds = 3.0f;
+    // The amount goals: more wood than this, at least this much gold, more
+    // food than this, more troops than this.
+    static constexpr float kWoodGoal = 50;
+    static constexpr float kGoldGoal = 4;
+    static constexpr float kFoodGoal = 150;
+    static constexpr std::size_t kTroopGoal = 2;
 
     // Scene values, in declaration order. tut[k] is the hint of step k.
     platform::Ref<platform::Object> tut1, tut2, tut3, tut4, tut5, tut6, tut7, tut8;
@@ -53,6 +78,8 @@ public:
     // The step, 0 to 8, read and written straight through the store.
     static int tutorialstate();
     static void settutorialstate(int value);
+    // The stored step, clamped to the steps there are.
+    static TutorialStep step();
 
     // A building has been completed (also when found completed at start-up).
     void buildingunlock(Buildable* bld);
@@ -65,6 +92,7 @@ public:
 
     // The hint object of step `step` (0 to 7); absent for any other.
     platform::Ref<platform::Object> hint(int step) const;
+    platform::Ref<platform::Object> hint(TutorialStep step) const { return hint(int(step)); }
 
     void awake() override;
     void start() override;
@@ -72,10 +100,14 @@ public:
     void onDestroy() override;
 
 private:
-    void showworld(int state);
+    void showworld(TutorialStep state);
     void unlockrest();
-    // Hides the hint of `state`, stores state + 1 and shows the next hint.
-    void advance(int state);
+    // Hides the hint of `state`, stores the next step and shows its hint; a
+    // next step whose goal is already met completes at once.
+    void advance(TutorialStep state);
+    // Completes `state` when its event goal (a building, the plot, the clan)
+    // was reached before the step began.
+    void completeIfAlreadyMet(TutorialStep state);
 };
 
 } // namespace game

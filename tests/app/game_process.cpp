@@ -23,6 +23,10 @@ std::vector<std::string> GameRun::errorLines() const {
 }
 
 GameRun runGame(const std::vector<std::string>& args) {
+    return runProgram(CLANWOOD_BINARY, args);
+}
+
+GameRun runProgram(const std::string& program, const std::vector<std::string>& args) {
     GameRun run;
     int outPipe[2], errPipe[2];
     if (pipe2(outPipe, O_CLOEXEC) != 0) return run;
@@ -35,13 +39,13 @@ GameRun runGame(const std::vector<std::string>& args) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
-    std::vector<std::string> argv{CLANWOOD_BINARY};
+    std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> argp;
     for (auto& a : argv) argp.push_back(a.data());
     argp.push_back(nullptr);
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, CLANWOOD_BINARY, &actions, nullptr, argp.data(), environ);
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argp.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(outPipe[1]);
     close(errPipe[1]);

@@ -16,6 +16,8 @@ struct GameRun {
 };
 
 GameRun runGame(const std::vector<std::string>& args);
+// Runs another program (a path, not looked up on PATH) the same way.
+GameRun runProgram(const std::string& program, const std::vector<std::string>& args);
 // Flags for a run on the shipped game scene with its store in `dataDir`, followed by `more`.
 std::vector<std::string> gameSceneArgs(const std::string& dataDir, std::vector<std::string> more);
 

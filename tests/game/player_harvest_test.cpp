@@ -149,12 +149,16 @@ TEST_F(HarvestTest, StartAndEndSwitchAxeAndListGatherOnce) {
     EXPECT_EQ(player->OnHit.size(), base + 1);
     EXPECT_TRUE(player->isharvested(b));
     EXPECT_FALSE(player->isharvested(a));
-    a->PlayerExited(); // leaving A ends harvesting although the player stands in B
+    a->PlayerExited(); // leaving A, which is no longer harvested, leaves B's harvesting on
+    EXPECT_EQ(player->resource.get(), b);
+    EXPECT_TRUE(player->toolcut->activeSelf());
+    EXPECT_EQ(player->OnHit.size(), base + 1);
+    b->PlayerExited(); // leaving B ends it
     EXPECT_EQ(player->resource.get(), nullptr);
     EXPECT_FALSE(player->toolcut->activeSelf());
     EXPECT_EQ(player->OnHit.size(), base);
-    b->PlayerEntered(); // B already counts as entered: nothing restarts
-    EXPECT_EQ(player->resource.get(), nullptr);
+    b->PlayerEntered(); // and entering again restarts it
+    EXPECT_EQ(player->resource.get(), b);
 }
 
 TEST_F(HarvestTest, OnlyTheLayerPlayerEntersAVolume) {

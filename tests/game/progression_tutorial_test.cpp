@@ -147,6 +147,44 @@ TEST_F(TutorialTest, EachStepAdvancesOnlyOnItsOwnGoal) {
     game::Baracking::instance = nullptr;
 }
 
+TEST_F(TutorialTest, AStepWhoseGoalIsAlreadyMetCompletesAsItBegins) {
+    struct Case {
+        const char* what;
+        int from;
+        std::function<void()> early; // the next step's goal, reached first
+        std::function<void()> act;   // then this step's own goal
+        int to;
+    };
+    auto build = [](game::Buildable* b) {
+        b->unlocked = true;
+        if (TutorialController::instance) TutorialController::instance->buildingunlock(b);
+    };
+    const Case cases[] = {
+        {"the shop built during step 0", 0, [&] { build(shopBuilding); }, [this] { setWood(51); }, 2},
+        {"a derived shop built during step 0", 0, [&] { build(fancyShop); }, [this] { setWood(51); }, 1},
+        {"the first plot bought during step 2", 2, [this] { firstPlot->unlocked = true; },
+         [this] { store().setFloat("GOLD", 4); }, 4},
+        {"the barracks built during step 4", 4, [&] { build(barracks); },
+         [this] { store().setFloat("FOOD", 151); }, 6},
+        {"the tutorial clan beaten during step 6", 6, [this] { tutorialClan->vanquished = true; },
+         [this] { giveTroops(3); }, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store().removeAll();
+        game::Baracking::instance = nullptr;
+        loadAt(c.from);
+        c.early();
+        frames(2);
+        EXPECT_EQ(state(), c.from);
+        c.act();
+        frames(2);
+        EXPECT_EQ(state(), c.to);
+        for (int step = 0; step < 8; ++step) EXPECT_EQ(shown(tutorial->hint(step)), step == c.to) << step;
+    }
+    game::Baracking::instance = nullptr;
+}
+
 TEST_F(TutorialTest, ReachingAGoalRevealsWhatTheNextOneNeeds) {
     loadAt(-1);
     setWood(51);
