@@ -66,8 +66,9 @@ std::unique_ptr<AudioDevice> AudioDevice::openLoopback(std::string& error) {
     }
     h->loopback = true;
     // Stereo floats at the clips' rate, without head-related filtering, so the
-    // mix is plain panning and the same on every machine. The output limiter
-    // catches what gets past the mixer's own headroom.
+    // mix is plain panning and the same on every machine. No output limiter:
+    // its look-ahead would put every sound late in the file; the mixer's own
+    // headroom keeps the mix under full scale.
     const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
                                  ALC_STEREO_SOFT,
                                  ALC_FORMAT_TYPE_SOFT,
@@ -77,7 +78,7 @@ std::unique_ptr<AudioDevice> AudioDevice::openLoopback(std::string& error) {
                                  ALC_HRTF_SOFT,
                                  ALC_FALSE,
                                  ALC_OUTPUT_LIMITER_SOFT,
-                                 ALC_TRUE,
+                                 ALC_FALSE,
                                  0};
     if (!startContext(*h, attributes, error)) return nullptr;
     return std::unique_ptr<AudioDevice>(new AudioDevice(std::move(h)));

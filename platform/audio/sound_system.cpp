@@ -35,14 +35,22 @@ bool switchedOn(const char* key) {
     return KeyValueStore::current().getInt(key, 1) != 0;
 }
 
+// The player's switches as the store holds them now.
+void applyStoredSwitches(Mixer& mixer) {
+    const bool sound = switchedOn("SOUND_ON");
+    mixer.setVolume(SoundCategory::Effects, sound ? 1.0f : 0.0f);
+    mixer.setVolume(SoundCategory::Interface, sound ? 1.0f : 0.0f);
+    mixer.setVolume(SoundCategory::Music, switchedOn("MUSIC_ON") ? 1.0f : 0.0f);
+}
+
 void playCue(SoundSystem::State& s, const SoundCue& cue) {
     if (!s.mixer->has(cue.name)) {
         Console::warning("sound: no sound is named \"" + cue.name + "\"");
         return;
     }
-    // The switch is read at the cue too, so a sound asked for in the frame it
-    // is turned off stays silent.
-    if (cue.name != "music" && !switchedOn("SOUND_ON")) return;
+    // The switches are read at the cue too: a sound asked for in the frame
+    // its switch changed follows the switch.
+    applyStoredSwitches(*s.mixer);
     s.mixer->play(cue.name, cue.position);
 }
 
@@ -76,8 +84,9 @@ bool SoundSystem::start(const AudioOutput& output, std::string& error) {
                 state_->device->pause();
             else
                 state_->device->resume();
+            applySwitches();
         });
-    render(); // the switches and the pause hold from the first cue on
+    applySwitches(); // the switches and the pause hold from the first cue on
     return true;
 }
 
@@ -85,20 +94,21 @@ Mixer* SoundSystem::mixer() {
     return state_ ? state_->mixer.get() : nullptr;
 }
 
-void SoundSystem::render() {
-    if (!state_) return;
-    State& s = *state_;
-    Mixer& mixer = *s.mixer;
-    const bool sound = switchedOn("SOUND_ON");
-    mixer.setVolume(SoundCategory::Effects, sound ? 1.0f : 0.0f);
-    mixer.setVolume(SoundCategory::Interface, sound ? 1.0f : 0.0f);
-    mixer.setVolume(SoundCategory::Music, switchedOn("MUSIC_ON") ? 1.0f : 0.0f);
+void SoundSystem::applySwitches() {
+    Mixer& mixer = *state_->mixer;
+    applyStoredSwitches(mixer);
     // The game's pause holds the game's sounds; the interface stays live for
     // the panel that paused it.
     const bool held = inBackground_ || world_.system<GamePause>().paused();
     mixer.setPaused(SoundCategory::Effects, held);
     mixer.setPaused(SoundCategory::Music, held);
     mixer.setPaused(SoundCategory::Interface, inBackground_);
+}
+
+void SoundSystem::render() {
+    if (!state_) return;
+    State& s = *state_;
+    applySwitches();
 
     if (Camera* camera = Camera::main(world_)) {
         const Transform& t = camera->transform();

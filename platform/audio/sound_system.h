@@ -40,6 +40,8 @@ public:
     struct State;
 
 private:
+    void applySwitches();
+
     World& world_;
     std::shared_ptr<State> state_;
     int pauseListener_ = 0;
