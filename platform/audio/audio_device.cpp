@@ -104,7 +104,8 @@ void AudioDevice::pause() {
 #if defined(__EMSCRIPTEN__)
     emscripten_alcDevicePauseSOFT(handles_->device);
 #else
-    if (alcIsExtensionPresent(handles_->device, "ALC_SOFT_pause_device")) alcDevicePauseSOFT(handles_->device);
+    if (alcIsExtensionPresent(handles_->device, "ALC_SOFT_pause_device"))
+        alcDevicePauseSOFT(handles_->device);
 #endif
 }
 
@@ -113,7 +114,8 @@ void AudioDevice::resume() {
 #if defined(__EMSCRIPTEN__)
     emscripten_alcDeviceResumeSOFT(handles_->device);
 #else
-    if (alcIsExtensionPresent(handles_->device, "ALC_SOFT_pause_device")) alcDeviceResumeSOFT(handles_->device);
+    if (alcIsExtensionPresent(handles_->device, "ALC_SOFT_pause_device"))
+        alcDeviceResumeSOFT(handles_->device);
 #endif
 }
 

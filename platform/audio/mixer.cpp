@@ -41,7 +41,8 @@ Mixer::Voice* Mixer::voiceFor(int sound) {
             ++copies;
             if (!oldestCopy || v.startedAt < oldestCopy->startedAt) oldestCopy = &v;
         }
-        if (!sounds_[std::size_t(v.sound)].definition.loop && (!oldestAny || v.startedAt < oldestAny->startedAt))
+        if (!sounds_[std::size_t(v.sound)].definition.loop &&
+            (!oldestAny || v.startedAt < oldestAny->startedAt))
             oldestAny = &v;
     }
     if (copies >= std::max(1, sounds_[std::size_t(sound)].definition.maxCopies)) return oldestCopy;
@@ -77,7 +78,8 @@ bool Mixer::tooSoon(int sound) const {
     if (gap <= 0) return false;
     const Voice* youngest = nullptr;
     for (const Voice& v : voices_)
-        if (v.sound == sound && v.source.busy() && (!youngest || v.startedAt > youngest->startedAt)) youngest = &v;
+        if (v.sound == sound && v.source.busy() && (!youngest || v.startedAt > youngest->startedAt))
+            youngest = &v;
     return youngest && youngest->source.secondsPlayed() < gap;
 }
 

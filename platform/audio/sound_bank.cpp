@@ -78,8 +78,8 @@ SoundClip arpeggio(const std::vector<int>& notes, float step, float last, Wave w
     for (std::size_t i = 0; i < notes.size(); ++i) {
         const bool final = i + 1 == notes.size();
         const float length = final ? last : step * 1.6f;
-        synth::add(c, Tone{wave, float(i) * step, length, note(notes[i]), 0, 0.4f, final ? 5.0f : 0.0f, 0.006f,
-                           Envelope{0.01f, 0.08f, final ? 1.5f : 4.0f}});
+        synth::add(c, Tone{wave, float(i) * step, length, note(notes[i]), 0, 0.4f, final ? 5.0f : 0.0f,
+                           0.006f, Envelope{0.01f, 0.08f, final ? 1.5f : 4.0f}});
     }
     synth::normalize(c, peak);
     return c;
@@ -114,7 +114,8 @@ SoundClip towerBreak() {
     synth::add(c, Noise{0, 0.8f, 0.6f, 700, 40, Envelope{0.01f, 0.25f, 3}}, 71);
     const std::array<float, 6> at{0, 0.08f, 0.19f, 0.27f, 0.41f, 0.55f};
     for (std::size_t i = 0; i < at.size(); ++i)
-        synth::add(c, Noise{at[i], 0.07f, 0.8f, 2000, 150, Envelope{0.001f, 0.02f, 40}}, std::uint32_t(73 + i));
+        synth::add(c, Noise{at[i], 0.07f, 0.8f, 2000, 150, Envelope{0.001f, 0.02f, 40}},
+                   std::uint32_t(73 + i));
     synth::normalize(c, 0.7f);
     return c;
 }
@@ -123,7 +124,8 @@ SoundClip plotBought() {
     SoundClip c;
     for (auto [at, n] : {std::pair{0.0f, C6}, std::pair{0.12f, G5 + 12}}) {
         synth::add(c, Tone{Wave::Sine, at, 0.6f, note(n), 0, 0.4f, 0, 0, Envelope{0.002f, 0.1f, 5}});
-        synth::add(c, Tone{Wave::Sine, at, 0.3f, note(n) * 2.76f, 0, 0.1f, 0, 0, Envelope{0.002f, 0.05f, 12}});
+        synth::add(c,
+                   Tone{Wave::Sine, at, 0.3f, note(n) * 2.76f, 0, 0.1f, 0, 0, Envelope{0.002f, 0.05f, 12}});
     }
     synth::normalize(c, 0.5f);
     return c;
@@ -156,14 +158,16 @@ SoundClip adClose() {
 SoundClip music() {
     SoundClip c;
     const float bar = 4.0f;
-    const std::array<std::array<int, 3>, 4> chords{{{C4, E4, G4}, {A4 - 12, C4, E4}, {F4 - 12, A4 - 12, C4}, {G4 - 12, B4 - 12, D4}}};
+    const std::array<std::array<int, 3>, 4> chords{
+        {{C4, E4, G4}, {A4 - 12, C4, E4}, {F4 - 12, A4 - 12, C4}, {G4 - 12, B4 - 12, D4}}};
     for (std::size_t b = 0; b < chords.size(); ++b)
         for (int n : chords[b])
             synth::add(c, Tone{Wave::Triangle, float(b) * bar, bar, note(n), 0, 0.12f, 0.3f, 0.002f,
                                Envelope{0.8f, 1.0f, 0.25f}});
     const std::array<int, 16> tune{E5, G5, C5, E5, C5, E5, A4, C5, A4, C5, F5, A4, D5, B4, G5, B4};
     for (std::size_t i = 0; i < tune.size(); ++i)
-        synth::add(c, Tone{Wave::Sine, float(i), 0.9f, note(tune[i]), 0, 0.1f, 4, 0.004f, Envelope{0.03f, 0.3f, 2}});
+        synth::add(
+            c, Tone{Wave::Sine, float(i), 0.9f, note(tune[i]), 0, 0.1f, 4, 0.004f, Envelope{0.03f, 0.3f, 2}});
     c.samples.resize(std::size_t(4 * bar * float(kAudioSampleRate)), 0.0f);
     synth::normalize(c, 0.35f);
     return c;

@@ -124,7 +124,8 @@ void SoundSystem::render() {
     s.device->render(s.scratch.data(), int(due));
     s.framesMixed += due;
     if (!s.wav.write(s.scratch.data(), int(due))) {
-        Console::error("--audio-out: cannot write \"" + s.wavFile + "\"; the rest of the run is not recorded");
+        Console::error("--audio-out: cannot write \"" + s.wavFile +
+                       "\"; the rest of the run is not recorded");
         s.wav.close();
     }
 }

@@ -58,7 +58,8 @@ void add(SoundClip& clip, const Tone& tone) {
         // Sweeps are exponential, so they sound even across octaves.
         float hz = tone.frequency * std::pow(end / tone.frequency, along);
         if (tone.vibratoHz > 0) hz *= 1 + tone.vibratoDepth * std::sin(kTwoPi * tone.vibratoHz * t);
-        clip.samples[first + i] += tone.gain * envelopeAt(tone.envelope, t, tone.seconds) * waveAt(tone.wave, phase);
+        clip.samples[first + i] +=
+            tone.gain * envelopeAt(tone.envelope, t, tone.seconds) * waveAt(tone.wave, phase);
         phase += hz / rate;
         phase -= std::floor(phase);
     }

@@ -20,10 +20,10 @@ struct Envelope {
 
 struct Tone {
     Wave wave = Wave::Sine;
-    float start = 0;            // seconds into the clip
+    float start = 0; // seconds into the clip
     float seconds = 0.1f;
-    float frequency = 440;      // Hz at the start
-    float endFrequency = 0;     // Hz at the end (0: no sweep)
+    float frequency = 440;  // Hz at the start
+    float endFrequency = 0; // Hz at the end (0: no sweep)
     float gain = 0.5f;
     float vibratoHz = 0, vibratoDepth = 0; // depth as a fraction of the frequency
     Envelope envelope;

@@ -38,7 +38,12 @@ std::string dataDirWith(const char* name, Switches s) {
 
 // The first session's script: the player walks into the trees and chops.
 test_support::GameRun play(const std::string& dataDir, int frames, std::vector<std::string> more) {
-    std::vector<std::string> args = {"--headless", "--seed", "7", "--frames", std::to_string(frames), "--input",
+    std::vector<std::string> args = {"--headless",
+                                     "--seed",
+                                     "7",
+                                     "--frames",
+                                     std::to_string(frames),
+                                     "--input",
                                      std::string(CLANWOOD_FIXTURE_DIR) + "/game/first_session.jsonl"};
     args.insert(args.end(), more.begin(), more.end());
     return test_support::runGame(test_support::gameSceneArgs(dataDir, args));

@@ -26,7 +26,8 @@ struct Stereo {
         to = std::min(to, frames());
         if (from >= to) return 0;
         double sum = 0;
-        for (std::size_t i = from; i < to; ++i) sum += double(samples[2 * i + channel]) * samples[2 * i + channel];
+        for (std::size_t i = from; i < to; ++i)
+            sum += double(samples[2 * i + channel]) * samples[2 * i + channel];
         return float(std::sqrt(sum / double(to - from)));
     }
     float peak() const {
@@ -58,13 +59,13 @@ inline Stereo readWav(const std::string& path) {
     auto u16 = [&](std::size_t at) { return std::uint32_t(bytes[at] | bytes[at + 1] << 8); };
     auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
     Stereo out;
-    if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(&bytes[8], "WAVEfmt ", 8) != 0 ||
-        std::memcmp(&bytes[36], "data", 4) != 0) {
+    if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(&bytes[8], "WAVEfmt ", 8) != 0 || std::memcmp(&bytes[36], "data", 4) != 0) {
         ADD_FAILURE() << path << " is not a WAV file";
         return out;
     }
-    EXPECT_EQ(u16(20), 1u);  // PCM
-    EXPECT_EQ(u16(22), 2u);  // stereo
+    EXPECT_EQ(u16(20), 1u); // PCM
+    EXPECT_EQ(u16(22), 2u); // stereo
     EXPECT_EQ(u32(24), std::uint32_t(platform::kAudioSampleRate));
     EXPECT_EQ(u16(34), 16u); // bits
     const std::uint32_t data = u32(40);

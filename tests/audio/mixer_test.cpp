@@ -18,8 +18,9 @@ namespace {
 // A quarter second of a steady tone, and a second one an octave up.
 platform::SoundClip tone(float hz) {
     platform::SoundClip clip;
-    platform::synth::add(clip, platform::synth::Tone{platform::synth::Wave::Sine, 0, 0.25f, hz, 0, 0.5f, 0, 0,
-                                                     {0.001f, 0.001f, 0}});
+    platform::synth::add(
+        clip,
+        platform::synth::Tone{platform::synth::Wave::Sine, 0, 0.25f, hz, 0, 0.5f, 0, 0, {0.001f, 0.001f, 0}});
     return clip;
 }
 
@@ -173,10 +174,10 @@ TEST(GameMix, ACrowdOfChopsOverTheMusicStaysUnderFullScale) {
 
 TEST(GameSounds, EveryCueHasASoundMadeTheSameEveryTime) {
     const std::vector<SoundDefinition> a = platform::makeGameSounds(), b = platform::makeGameSounds();
-    for (const char* name :
-         {"chop", "tree_fall", "gather_food", "sheep", "coin", "pay_wood", "building_done", "troop_bought",
-          "troop_follow", "battle_hit", "unit_fall", "tower_break", "plot_bought", "victory", "defeat",
-          "button_tap", "button_disabled", "ad_close", "fanfare", "music"}) {
+    for (const char* name : {"chop",       "tree_fall",       "gather_food",  "sheep",        "coin",
+                             "pay_wood",   "building_done",   "troop_bought", "troop_follow", "battle_hit",
+                             "unit_fall",  "tower_break",     "plot_bought",  "victory",      "defeat",
+                             "button_tap", "button_disabled", "ad_close",     "fanfare",      "music"}) {
         SCOPED_TRACE(name);
         auto it = std::find_if(a.begin(), a.end(), [&](const SoundDefinition& d) { return d.name == name; });
         ASSERT_NE(it, a.end());

@@ -24,9 +24,10 @@ namespace {
 
 class SoundSystemTest : public ::testing::Test {
 protected:
-    std::string wav = (std::filesystem::temp_directory_path() /
-                       (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".wav"))
-                          .string();
+    std::string wav =
+        (std::filesystem::temp_directory_path() /
+         (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".wav"))
+            .string();
     std::unique_ptr<platform::World> world = std::make_unique<platform::World>();
 
     void SetUp() override {
@@ -66,9 +67,8 @@ TEST_F(SoundSystemTest, TheStoredSwitchesSilenceTheirSoundsAtOnce) {
         bool heard;
     };
     const Case cases[] = {
-        {1, 1, "chop", true},       {0, 1, "chop", false},      {1, 1, "button_tap", true},
-        {0, 1, "button_tap", false}, {1, 0, "chop", true},       {1, 1, "music", true},
-        {1, 0, "music", false},      {0, 1, "music", true},
+        {1, 1, "chop", true}, {0, 1, "chop", false}, {1, 1, "button_tap", true}, {0, 1, "button_tap", false},
+        {1, 0, "chop", true}, {1, 1, "music", true}, {1, 0, "music", false},     {0, 1, "music", true},
     };
     platform::Mixer& mixer = *world->system<platform::SoundSystem>().mixer();
     int frame = 0;
