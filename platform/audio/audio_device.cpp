@@ -4,6 +4,8 @@
 #include "platform/audio/sound_clip.h"
 
 #if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
 // The browser's OpenAL pauses and resumes the page's audio context with these.
 extern "C" void emscripten_alcDevicePauseSOFT(ALCdevice* device);
 extern "C" void emscripten_alcDeviceResumeSOFT(ALCdevice* device);
@@ -28,6 +30,29 @@ bool startContext(AudioDevice::Handles& h, const ALCint* attributes, std::string
     return true;
 }
 
+#if defined(__EMSCRIPTEN__)
+// A page's audio context starts suspended and may only start in the handler
+// of an event that counts as the player's gesture: a finger lifted, a click,
+// a key. The browser's OpenAL resumes on touchstart, which does not count,
+// so the page's sound would never start on a phone. Every such event resumes
+// a suspended context, unless the game holds the device paused (a hidden page).
+void resumeOnTheFirstGesture() {
+    // clang-format off
+    EM_ASM({
+        const resume = () => {
+            if (typeof AL === 'undefined' || AL.paused) return;
+            for (const id in AL.contexts) {
+                const context = AL.contexts[id].audioCtx;
+                if (context && context.state === 'suspended') context.resume();
+            }
+        };
+        for (const type of ['touchend', 'mouseup', 'pointerup', 'keydown'])
+            document.addEventListener(type, resume, true);
+    });
+    // clang-format on
+}
+#endif
+
 } // namespace
 
 AudioDevice::AudioDevice(std::unique_ptr<Handles> handles) : handles_(std::move(handles)) {}
@@ -46,6 +71,9 @@ std::unique_ptr<AudioDevice> AudioDevice::openSpeakers(std::string& error) {
         return nullptr;
     }
     if (!startContext(*h, nullptr, error)) return nullptr;
+#if defined(__EMSCRIPTEN__)
+    resumeOnTheFirstGesture();
+#endif
     return std::unique_ptr<AudioDevice>(new AudioDevice(std::move(h)));
 }
 

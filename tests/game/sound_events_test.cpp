@@ -98,7 +98,9 @@ TEST_F(SoundEventsTest, EachEventPlaysItsSounds) {
          {"chop", "tree_fall"}},
         {"gathering food", [](World& w) { firstPoint(w, true)->collectresource(1, false); }, {"gather_food"}},
         {"a sheep hit",
-         [](World& w) { w.findComponent<AnimalBehaviour>()->gethit({1, 0, 0}); },
+         [](World& w) {
+             w.findComponent<AnimalBehaviour>()->gethit({1, 0, 0});
+         },
          {"sheep"}},
         {"gold added", [](World&) { PLayerMoveCtrl::instance->GoldResourceCtrl(5); }, {"coin"}},
         {"no gold added", [](World&) { PLayerMoveCtrl::instance->GoldResourceCtrl(0); }, {}},
@@ -173,7 +175,8 @@ TEST_F(SoundEventsTest, EachEventPlaysItsSounds) {
             // The barracks built and the first two clans' plots bought.
             GameRun seed(dir);
             seed.store().setFloat("REMAINING_WOODCOST_OF_BUILDING_5", 0);
-            for (int plot : {4, 5}) seed.store().setFloat("REMAINING_COST_OF_LAND_" + std::to_string(plot), 0);
+            for (int plot : {4, 5})
+                seed.store().setFloat("REMAINING_COST_OF_LAND_" + std::to_string(plot), 0);
             seed.store().setInt("TUT_STATE", 8);
         }
         GameRun run(dir);
