@@ -71,7 +71,7 @@ private:
     std::vector<Loaded> sounds_;
     std::vector<Voice> voices_;
     std::array<Category, kSoundCategoryCount> categories_{};
-    float master_ = 0.5f;
+    float master_ = 0.7f;
     DistanceFade fade_;
     std::uint64_t started_ = 0;
 };

@@ -1,7 +1,7 @@
 #pragma once
-// The sounds behind the game's cue names ("chop", "coin", "music", ...; the
-// list is in platform/core/sound_cues.h's users), made in code at start-up
-// from oscillators and noise, so nothing is downloaded or licensed.
+// The sounds behind the game's cue names (platform/core/sound_cues.h: "chop",
+// "coin", "music", ...), made in code at start-up from oscillators and noise,
+// so nothing is downloaded or licensed.
 #include <string>
 #include <vector>
 
