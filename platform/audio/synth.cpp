@@ -10,13 +10,28 @@ namespace {
 
 constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
 
-float envelopeAt(const Envelope& e, float t, float length) {
-    float level = e.attack > 0 && t < e.attack ? t / e.attack : 1.0f;
-    if (t >= e.attack && e.decayRate > 0) level *= std::exp(-e.decayRate * (t - e.attack));
-    float left = length - t;
-    if (e.release > 0 && left < e.release) level *= std::max(0.0f, left / e.release);
-    return level;
-}
+// The envelope's level sample by sample; the decay is one multiplication a
+// sample instead of an exponential.
+class EnvelopeRun {
+public:
+    EnvelopeRun(const Envelope& e, std::size_t count)
+        : attack_(std::size_t(e.attack * float(kAudioSampleRate))),
+          release_(std::size_t(e.release * float(kAudioSampleRate))), count_(count),
+          decayStep_(e.decayRate > 0 ? std::exp(-double(e.decayRate) / kAudioSampleRate) : 1.0) {}
+
+    float next() {
+        float level = i_ < attack_ ? float(i_) / float(attack_) : float(decay_);
+        if (i_ >= attack_) decay_ *= decayStep_;
+        const std::size_t left = count_ - i_;
+        if (left < release_) level *= float(left) / float(release_);
+        ++i_;
+        return level;
+    }
+
+private:
+    std::size_t attack_, release_, count_, i_ = 0;
+    double decayStep_, decay_ = 1;
+};
 
 float waveAt(Wave wave, float phase) { // phase in 0..1
     switch (wave) {
@@ -51,17 +66,20 @@ void add(SoundClip& clip, const Tone& tone) {
     auto [first, count] = span(clip, tone.start, tone.seconds);
     const float rate = float(kAudioSampleRate);
     const float end = tone.endFrequency > 0 ? tone.endFrequency : tone.frequency;
+    // Sweeps are exponential, so they sound even across octaves: the
+    // frequency is multiplied by the same step every sample.
+    const double sweepStep = count > 1 ? std::pow(double(end) / tone.frequency, 1.0 / double(count)) : 1.0;
+    double sweptHz = tone.frequency;
+    EnvelopeRun envelope(tone.envelope, count);
     float phase = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const float t = float(i) / rate;
-        const float along = t / tone.seconds;
-        // Sweeps are exponential, so they sound even across octaves.
-        float hz = tone.frequency * std::pow(end / tone.frequency, along);
+        float hz = float(sweptHz);
         if (tone.vibratoHz > 0) hz *= 1 + tone.vibratoDepth * std::sin(kTwoPi * tone.vibratoHz * t);
-        clip.samples[first + i] +=
-            tone.gain * envelopeAt(tone.envelope, t, tone.seconds) * waveAt(tone.wave, phase);
+        clip.samples[first + i] += tone.gain * envelope.next() * waveAt(tone.wave, phase);
         phase += hz / rate;
         phase -= std::floor(phase);
+        sweptHz *= sweepStep;
     }
 }
 
@@ -71,6 +89,7 @@ void add(SoundClip& clip, const Noise& noise, std::uint32_t seed) {
     const float high = noise.highpassHz > 0 ? onePole(noise.highpassHz) : 0;
     std::uint32_t state = seed ? seed : 1;
     float lowpassed = 0, slow = 0;
+    EnvelopeRun envelope(noise.envelope, count);
     for (std::size_t i = 0; i < count; ++i) {
         state ^= state << 13, state ^= state >> 17, state ^= state << 5; // xorshift32
         const float white = float(state) / float(UINT32_MAX) * 2 - 1;
@@ -80,8 +99,7 @@ void add(SoundClip& clip, const Noise& noise, std::uint32_t seed) {
             slow += high * (v - slow);
             v -= slow;
         }
-        const float t = float(i) / float(kAudioSampleRate);
-        clip.samples[first + i] += noise.gain * envelopeAt(noise.envelope, t, noise.seconds) * v;
+        clip.samples[first + i] += noise.gain * envelope.next() * v;
     }
 }
 
