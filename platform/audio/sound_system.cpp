@@ -97,9 +97,9 @@ Mixer* SoundSystem::mixer() {
 void SoundSystem::applySwitches() {
     Mixer& mixer = *state_->mixer;
     applyStoredSwitches(mixer);
-    // The game's pause holds the game's sounds; the interface stays live for
-    // the panel that paused it.
-    const bool held = inBackground_ || world_.system<GamePause>().paused();
+    // Stopped game time (the game's pause, a full-screen ad) holds the game's
+    // sounds; the interface stays live for the panel or the ad on screen.
+    const bool held = inBackground_ || world_.system<GamePause>().paused() || world_.clock().timeScale() == 0;
     mixer.setPaused(SoundCategory::Effects, held);
     mixer.setPaused(SoundCategory::Music, held);
     mixer.setPaused(SoundCategory::Interface, inBackground_);

@@ -4,9 +4,9 @@
 // and, once per frame after the late updates, follows the main camera with
 // the listener, applies the player's switches (store keys SOUND_ON for
 // effects and interface sounds, MUSIC_ON for music; int 0/1, default 1),
-// holds effects and music while the game is paused or the application is in
-// the background, and, writing a file, mixes the frame's share of samples
-// into it. Without start() nothing is opened and cues are dropped.
+// holds effects and music while game time stands still (the game's pause, a
+// full-screen ad) or the application is in the background, and, writing a file, mixes the frame's share of
+// samples into it. Without start() nothing is opened and cues are dropped.
 #include <memory>
 #include <string>
 

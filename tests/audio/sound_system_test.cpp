@@ -136,6 +136,19 @@ TEST_F(SoundSystemTest, TheGamesPauseHoldsItsSoundsButNotTheInterfaces) {
     EXPECT_GT(frameRms(heard, 26), 0.01f);
 }
 
+TEST_F(SoundSystemTest, StoppedGameTimeHoldsTheMusicLikeThePause) {
+    platform::playSound(*world, "music");
+    frames(3);
+    world->clock().setTimeScale(0); // as a full-screen ad does
+    frames(5);
+    world->clock().setTimeScale(1);
+    frames(3);
+    const Stereo heard = finish();
+    EXPECT_GT(frameRms(heard, 2), 0.001f);
+    for (int f = 4; f < 8; ++f) EXPECT_EQ(frameRms(heard, f), 0.0f) << "frame " << f;
+    EXPECT_GT(frameRms(heard, 9), 0.001f);
+}
+
 TEST_F(SoundSystemTest, TheListenerFollowsTheMainCamera) {
     platform::Object* eye = world->createObject("Main Camera");
     eye->setTag("MainCamera");
