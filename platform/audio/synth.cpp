@@ -33,16 +33,34 @@ private:
     double decayStep_, decay_ = 1;
 };
 
-float waveAt(Wave wave, float phase) { // phase in 0..1
+// The step a jump of the wave leaves, smoothed over the sample before and
+// after it, so the square and the saw do not fold their harmonics back down
+// as a whistle (`phase` in 0..1 from the jump, `step` the phase per sample).
+float smoothedJump(float phase, float step) {
+    if (phase < step) {
+        const float t = phase / step;
+        return 2 * t - t * t - 1;
+    }
+    if (phase > 1 - step) {
+        const float t = (phase - 1) / step;
+        return t * t + 2 * t + 1;
+    }
+    return 0;
+}
+
+float waveAt(Wave wave, float phase, float step) { // phase in 0..1
     switch (wave) {
     case Wave::Sine:
         return std::sin(kTwoPi * phase);
     case Wave::Triangle:
         return 4 * std::abs(phase - 0.5f) - 1;
-    case Wave::Square:
-        return phase < 0.5f ? 1.0f : -1.0f;
+    case Wave::Square: {
+        const float half = phase + 0.5f;
+        return (phase < 0.5f ? 1.0f : -1.0f) + smoothedJump(phase, step) -
+               smoothedJump(half - std::floor(half), step);
+    }
     case Wave::Saw:
-        return 2 * phase - 1;
+        return 2 * phase - 1 - smoothedJump(phase, step);
     }
     return 0;
 }
@@ -76,8 +94,10 @@ void add(SoundClip& clip, const Tone& tone) {
         const float t = float(i) / rate;
         float hz = float(sweptHz);
         if (tone.vibratoHz > 0) hz *= 1 + tone.vibratoDepth * std::sin(kTwoPi * tone.vibratoHz * t);
-        clip.samples[first + i] += tone.gain * envelope.next() * waveAt(tone.wave, phase);
-        phase += hz / rate;
+        const float step = hz / rate;
+        clip.samples[first + i] +=
+            tone.gain * envelope.next() * waveAt(tone.wave, phase, std::min(step, 0.5f));
+        phase += step;
         phase -= std::floor(phase);
         sweptHz *= sweepStep;
     }
