@@ -26,6 +26,7 @@ const char* usageText() {
            "  --autoplay          let the bot play a fresh game to victory (exit 1 if it gets stuck)\n"
            "  --autoplay-limit M  minutes of game time the bot has to win (default 60)\n"
            "  --report DIR        with --autoplay, write autoplay.csv and autoplay.png to DIR\n"
+           "  --audio-out FILE    write the game's sound to a 48 kHz WAV file (window or headless)\n"
            "  --help              this text\n";
 }
 
@@ -113,6 +114,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             o.autoplayLimitMinutes = f;
         } else if (a == "--report") {
             if (!value(o.report)) return false;
+        } else if (a == "--audio-out") {
+            if (!value(o.audioOut)) return false;
         } else {
             error = "unknown flag \"" + a + "\"";
             return false;

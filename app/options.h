@@ -27,6 +27,7 @@ struct Options {
     bool autoplay = false;                     // the bot plays
     std::optional<float> autoplayLimitMinutes; // game time it has to win (default 60)
     std::string report;                        // folder for the bot's CSV and chart
+    std::string audioOut;                      // WAV file the game's mix is written to
     bool help = false;
 };
 

@@ -18,6 +18,7 @@
 #include "platform/assets/asset_directory.h"
 #include "platform/assets/inspect.h"
 #include "platform/assets/settings_loader.h"
+#include "platform/audio/sound_system.h"
 #include "platform/core/application.h"
 #include "platform/core/console.h"
 #include "platform/core/random.h"
@@ -61,6 +62,21 @@ bool loadAnimators(const std::string& dir) {
     for (auto& entry : std::filesystem::directory_iterator(dir, ec))
         if (entry.path().extension() == ".json") ++files;
     return platform::AnimatorControllers::loadDirectory(dir) == files;
+}
+
+// The window plays through the speakers (silent, with a line, where none
+// open); --audio-out sends the mix to its file instead, window or headless. A
+// headless run without it opens no audio device. False: the file cannot be made.
+bool startSound(platform::World& world, const Options& options, bool windowed) {
+    if (options.audioOut.empty() && !windowed) return true;
+    std::string error;
+    if (world.system<platform::SoundSystem>().start({options.audioOut}, error)) return true;
+    if (!options.audioOut.empty()) {
+        platform::Console::error(error);
+        return false;
+    }
+    platform::Console::info(error + "; the game plays without sound");
+    return true;
 }
 
 } // namespace
@@ -139,6 +155,7 @@ int run(const Options& options) {
     platform::applyTimeSettings(world.clock());
     if (!loadAnimators(assetDir + "/animators")) return kExitBadAssets;
     platform::applyReplaySettings(input);
+    if (!startSound(world, options, windowed)) return kExitBadFlags;
     // The phone starts its cloud SDK with the application, before the framework.
     world.addApplicationLoadHook([] { platform::CloudSdkService::startWithApplication(); });
     KestroSDK::installStartup(world);

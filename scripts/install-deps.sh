@@ -7,6 +7,7 @@ packages=(
   build-essential cmake pkg-config git
   libbullet-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libglm-dev libstb-dev
   libsdl2-dev libimgui-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core fonts-font-awesome
+  libopenal-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   gnuplot-nox

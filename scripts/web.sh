@@ -10,7 +10,7 @@
 #   bash scripts/web.sh --check      build, run the game headless under node and
 #                                    compare its store with the native one's
 #   bash scripts/web.sh --test       build, then play it in headless chromium
-#                                    (tests/web/browser_test.py; installs chromium)
+#                                    (tests/web/audio_test.py, browser_test.py; installs chromium)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 port=8080
@@ -73,6 +73,7 @@ case "$mode" in
     ;;
   test)
     python3 "$root/tests/web/devtools_test.py"
+    python3 "$root/tests/web/audio_test.py" --site "$site"
     exec python3 "$root/tests/web/browser_test.py" --site "$site" \
       --screenshot "$root/build-web/browser_test.png" --json "$root/build-web/browser_test.json"
     ;;

@@ -15,6 +15,7 @@
 #include "platform/core/object.h"
 #include "platform/core/random.h"
 #include "platform/core/resources.h"
+#include "platform/core/sound_cues.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
@@ -161,7 +162,8 @@ troopCtrl* Baracking::newTroopGen(bool regen) {
 
 bool Baracking::gentroop() {
     if (troopnum() >= troopcap) return false;
-    newTroopGen(false);
+    if (troopCtrl* troop = newTroopGen(false))
+        playSoundAt(world(), "troop_follow", troop->transform().position());
     return true;
 }
 
@@ -216,6 +218,7 @@ void Baracking::buyonetroop() {
         Console::info("button1 pressed but NOT executed");
         return;
     }
+    playSound(world(), "troop_bought");
     player->FoodResourceCtrl(-(increaserate * float(initialbonus()) + kBaseTroopCost));
     setinitialbonus(initialbonus() + 1);
     ui::setInteractable(total, findexchangemetrics() > 0);
@@ -309,7 +312,8 @@ void Baracking::generatetroop(int spawnindex) {
 
 Routine Baracking::graduallygivetroops(int num) {
     for (int i = 0; i < num; ++i) {
-        newTroopGen(false);
+        if (troopCtrl* troop = newTroopGen(false))
+            playSoundAt(world(), "troop_follow", troop->transform().position());
         co_await waitSeconds(kGiveInterval);
     }
 }

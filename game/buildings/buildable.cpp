@@ -12,6 +12,7 @@
 #include "platform/core/format.h"
 #include "platform/core/layers.h"
 #include "platform/core/object.h"
+#include "platform/core/sound_cues.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "platform/store/store.h"
@@ -118,6 +119,7 @@ void Buildable::tryunlocking(float amount, bool saveppl) {
         auto* player = PLayerMoveCtrl::instance.get();
         const float taken = player ? player->drainwood(amount) : 0.0f;
         setcostremaining(costremaining() - taken);
+        if (taken > 0) platform::playSoundAt(world(), "pay_wood", transform().position());
         if (unlockremaining) {
             const float left = costremaining();
             if (left > 0)
@@ -126,7 +128,10 @@ void Buildable::tryunlocking(float amount, bool saveppl) {
                 ui::setLabelActive(unlockremaining, false);
         }
     }
-    if (costremaining() <= 0 && pplcostremaining() <= 0) unlock();
+    if (costremaining() <= 0 && pplcostremaining() <= 0) {
+        if (!saveppl) platform::playSoundAt(world(), "building_done", transform().position());
+        unlock();
+    }
 }
 
 void Buildable::mancost(bool atstart) {

@@ -10,6 +10,7 @@
 #include "platform/animation/animator.h"
 #include "platform/core/format.h"
 #include "platform/core/object.h"
+#include "platform/core/sound_cues.h"
 #include "platform/core/time.h"
 #include "platform/store/store.h"
 #include "platform/ui/graphic.h"
@@ -61,8 +62,10 @@ void LandPiece::tryunlocking(float amount, bool atstart) {
     // + 0.0f: a ceiling of a value just below zero prints as 0, not -0.
     ui::setText(unlockremaining, platform::formatFloat(std::ceil(left) + 0.0f));
     if (left <= 0) {
-        if (!atstart)
+        if (!atstart) {
             if (auto* analytics = Analytics::instance.get()) analytics->levelwin();
+            platform::playSoundAt(world(), "plot_bought", transform().position());
+        }
         unlock();
     }
 }

@@ -9,6 +9,7 @@
 #include "platform/animation/animator.h"
 #include "platform/core/layers.h"
 #include "platform/core/object.h"
+#include "platform/core/sound_cues.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -119,6 +120,7 @@ void EnemyController::onCollisionEnter(const Collision& collision) {
 
 void EnemyController::deathmanagement(troopCtrl* troop, float time) {
     dead = true;
+    playSoundAt(world(), "battle_hit", transform().position());
     if (anim) anim->setTrigger("fight");
     Ref<troopCtrl> fallen = troop;
     if (EnemyManager* clan = enemyparent.get()) clan->checkremove(this, time);
@@ -131,6 +133,7 @@ void EnemyController::deathmanagement(troopCtrl* troop, float time) {
 
 Routine EnemyController::diestart(float after) {
     co_await waitSeconds(after);
+    playSoundAt(world(), "unit_fall", transform().position());
     if (anim) anim->setTrigger("die");
 }
 

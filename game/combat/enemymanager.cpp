@@ -14,6 +14,7 @@
 #include "platform/core/console.h"
 #include "platform/core/format.h"
 #include "platform/core/object.h"
+#include "platform/core/sound_cues.h"
 #include "platform/core/world.h"
 #include "platform/store/store.h"
 
@@ -162,6 +163,7 @@ void EnemyManager::defeat() {
     player->draingold(goldeductable);
     player->drainwood(woodeductable);
     player->lost();
+    playSound(world(), "defeat");
     if (Analytics* analytics = Analytics::instance.get()) analytics->levelfailed();
     if (CombatPanelCTRL* panel = CombatPanelCTRL::instance.get())
         panel->generatefunctionality("YOU LOSE",

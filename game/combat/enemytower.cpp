@@ -6,6 +6,7 @@
 #include "game/player/piecemanager.h"
 #include "game/player/playermovectrl.h"
 #include "platform/core/object.h"
+#include "platform/core/sound_cues.h"
 #include "platform/physics/collider.h"
 #include "platform/store/store.h"
 #include "platform/ui/graphic.h"
@@ -52,6 +53,7 @@ void EnemyTower::onCollisionEnter(const Collision& collision) {
 
 void EnemyTower::deathmanagement(troopCtrl* troop) {
     if (health() <= 0) return;
+    playSoundAt(world(), "battle_hit", transform().position());
     sethealth(health() - 1);
     EnemyManager* clan = enemyparent.get();
     const float time = clan ? clan->combatime : 1;

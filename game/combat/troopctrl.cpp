@@ -8,6 +8,7 @@
 #include "game/player/resourcepoint.h"
 #include "platform/animation/animator.h"
 #include "platform/core/object.h"
+#include "platform/core/sound_cues.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 
@@ -158,6 +159,7 @@ void troopCtrl::die(Vec3 lookondeath, float time) {
 
 Routine troopCtrl::playdeath(float time) {
     co_await waitSeconds(time);
+    playSoundAt(world(), "unit_fall", transform().position());
     if (auto* a = object().getComponentInChildren<Animator>()) a->setTrigger("die");
 }
 

@@ -3,6 +3,7 @@
 #include "platform/animation/animator.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
+#include "platform/core/sound_cues.h"
 #include "platform/core/time.h"
 #include "platform/physics/rigidbody.h"
 
@@ -68,6 +69,7 @@ void AnimalBehaviour::fixedUpdate() {
 }
 
 void AnimalBehaviour::gethit(Vec3 dir) {
+    playSoundAt(world(), "sheep", transform().position());
     if (rbd) rbd->addForce(normalizeOrZero(Vec3(dir.x, 0, dir.z)) * forcemag, ForceMode::Impulse);
     newgraze();
     stun = stuntime;

@@ -2,6 +2,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/random.h"
+#include "platform/core/sound_cues.h"
 #include "platform/physics/rigidbody.h"
 
 namespace game {
@@ -29,6 +30,7 @@ Routine piecemanager::fallAfter(Ref<Rigidbody> piece, float time) {
     co_await waitSeconds(time);
     Rigidbody* rb = piece.get();
     if (!rb) co_return;
+    playSoundAt(world(), "tower_break", rb->transform().position());
     rb->isKinematic = false;
     rb->useGravity = true;
     rb->addForce(normalizeOrZero(Random::insideUnitSphere()) * force, ForceMode::Impulse);

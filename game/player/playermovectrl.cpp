@@ -20,6 +20,7 @@
 #include "platform/core/object.h"
 #include "platform/core/random.h"
 #include "platform/core/resources.h"
+#include "platform/core/sound_cues.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/physics/rigidbody.h"
@@ -112,6 +113,7 @@ void PLayerMoveCtrl::woodResourceCtrl(float addamount) {
 }
 void PLayerMoveCtrl::GoldResourceCtrl(float addamount) {
     addToPool(kGoldKey, addamount, gold);
+    if (addamount > 0) playSoundAt(world(), "coin", transform().position());
 }
 void PLayerMoveCtrl::FoodResourceCtrl(float addamount) {
     addToPool(kFoodKey, addamount, food);
@@ -228,7 +230,8 @@ void PLayerMoveCtrl::start() {
             }
     }
 
-    // 4. The labels.
+    // 4. The labels, and the music of play.
+    playSound(world(), "music");
     woodResourceCtrl(0);
     GoldResourceCtrl(0);
     FoodResourceCtrl(0);
@@ -301,6 +304,7 @@ void PLayerMoveCtrl::enemydefeated(EnemyManager* enmlnd) {
     if (it != enemylands.end()) enemylands.erase(it);
     Console::info("enemy clans remaining = " + std::to_string(enemylands.size()));
     if (!enemylands.empty()) return;
+    playSound(world(), "victory");
     resetvariables();
     if (CombatPanelCTRL::instance)
         CombatPanelCTRL::instance->generatefunctionality("YOU WIN", "", "NEXT",

@@ -12,6 +12,7 @@
 #include "platform/core/object.h"
 #include "platform/core/random.h"
 #include "platform/core/resources.h"
+#include "platform/core/sound_cues.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/physics/rigidbody.h"
@@ -63,6 +64,7 @@ float ResourcePoint::collectresource(float resourceamount, bool pl) {
                       formatFloat(availableresource));
     if (availableresource <= 0) return 0;
     availableresource -= resourceamount;
+    playSoundAt(world(), resourcetypeFood ? "gather_food" : "chop", transform().position());
 
     // Parts fall in order: part i once (i + 1) / N of the stock is gone.
     float used = 1 - availableresource / totalresource;
@@ -80,6 +82,7 @@ float ResourcePoint::collectresource(float resourceamount, bool pl) {
     }
 
     float last = availableresource + resourceamount; // the stock left before this hit
+    if (!resourcetypeFood) playSoundAt(world(), "tree_fall", transform().position());
     if (PLayerMoveCtrl::instance)
         PLayerMoveCtrl::instance->spawntree(selfreferenceindex, initpos, transform().rotation(), respawntime);
     transform().setLocalScale(vec3::zero);

@@ -12,6 +12,7 @@
 #include "platform/core/exception_text.h"
 #include "platform/core/format.h"
 #include "platform/core/settings.h"
+#include "platform/core/sound_cues.h"
 #include "platform/core/world.h"
 #include "platform/services/ad_network_settings.h"
 #include "platform/services/ad_network_system.h"
@@ -191,6 +192,7 @@ void AdNetworkSystem::close() {
     }
     Showing shown = std::move(*showing_);
     showing_.reset();
+    playSound(world_, "ad_close");
     const float played = float(now() - shown.shownAt);
     const bool watched = played >= shown.settings.adSeconds;
     ServiceEventLog::append(kService, "closeAd",

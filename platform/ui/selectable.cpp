@@ -1,6 +1,7 @@
 #include "platform/ui/selectable.h"
 
 #include "platform/core/object.h"
+#include "platform/core/sound_cues.h"
 
 namespace platform {
 
@@ -26,7 +27,12 @@ void Button::visitFields(FieldVisitor& v) {
 }
 
 bool Button::click() {
-    if (!isInteractable()) return false;
+    if (!isInteractable()) {
+        // A button on screen that does not take the click says so.
+        if (isActiveAndEnabled()) playSound(world(), "button_disabled");
+        return false;
+    }
+    playSound(world(), "button_tap");
     Ref<Button> self(this);
     runPersistentCalls(onClick, std::monostate{});
     if (self) runtime_();
@@ -49,6 +55,7 @@ void Toggle::setIsOn(bool on) {
 
 bool Toggle::click() {
     if (!isInteractable()) return false;
+    playSound(world(), "button_tap");
     setIsOn(!isOn_);
     return true;
 }

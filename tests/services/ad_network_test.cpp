@@ -8,6 +8,7 @@
 #include "platform/core/application.h"
 #include "platform/core/console.h"
 #include "platform/core/settings.h"
+#include "platform/core/sound_cues.h"
 #include "platform/core/world.h"
 #include "platform/services/ad_network.h"
 #include "platform/services/service_event_log.h"
@@ -174,6 +175,8 @@ TEST_F(AdNetworkTest, ARewardedShowEndsAsTheSettingsAndThePlayerDecide) {
         Application::setHeadless(!c.closedEarly);
         heard.clear();
         listen(AdFormat::Rewarded);
+        std::vector<std::string> cues;
+        world->system<SoundCues>().setPlayer([&](const SoundCue& cue) { cues.push_back(cue.name); });
         AdNetwork::loadRewardedAd(kUnit);
         frames(16);
         AdNetwork::showRewardedAd(kUnit);
@@ -194,6 +197,7 @@ TEST_F(AdNetworkTest, ARewardedShowEndsAsTheSettingsAndThePlayerDecide) {
         std::vector<K> expected{K::Loaded, K::Displayed, K::RevenuePaid};
         expected.insert(expected.end(), c.after.begin(), c.after.end());
         EXPECT_EQ(kinds(), expected);
+        EXPECT_EQ(cues, std::vector<std::string>{"ad_close"}); // the closing, heard once
         for (auto& h : heard)
             if (h.kind == K::RewardReceived) {
                 EXPECT_EQ(h.detail, "1 coins");
