@@ -12,6 +12,7 @@
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/store/store.h"
 
 namespace game {
 
@@ -121,6 +122,8 @@ void EnemyController::deathmanagement(troopCtrl* troop, float time) {
     dead = true;
     if (anim) anim->setTrigger("fight");
     Ref<troopCtrl> fallen = troop;
+    // Both sides' counts, and a defeat or win they bring, are stored as one.
+    StoreBatch batch("battle contact");
     if (EnemyManager* clan = enemyparent.get()) clan->checkremove(this, time);
     if (EnemyManager* clan = enemyparent.get(); clan && fallen)
         clan->killplayertroop(fallen.get(), transform().position(), time);

@@ -8,6 +8,7 @@
 #include "platform/core/object.h"
 #include "platform/physics/collider.h"
 #include "platform/store/store.h"
+#include "platform/store/stored_value.h"
 #include "platform/ui/graphic.h"
 
 namespace game {
@@ -28,11 +29,11 @@ std::string EnemyTower::healthkey() const {
 }
 
 int EnemyTower::health() const {
-    return KeyValueStore::current().getInt(healthkey(), fullhealth);
+    return StoredCount(healthkey(), fullhealth, kTroopRange).get();
 }
 
 void EnemyTower::sethealth(int value) {
-    KeyValueStore::current().setInt(healthkey(), value);
+    StoredCount(healthkey(), fullhealth, kTroopRange).set(value);
 }
 
 void EnemyTower::start() {
@@ -52,6 +53,8 @@ void EnemyTower::onCollisionEnter(const Collision& collision) {
 
 void EnemyTower::deathmanagement(troopCtrl* troop) {
     if (health() <= 0) return;
+    // The tower's health, the troop lost, and a defeat or win they bring, are stored as one.
+    StoreBatch batch("battle contact");
     sethealth(health() - 1);
     EnemyManager* clan = enemyparent.get();
     const float time = clan ? clan->combatime : 1;

@@ -12,6 +12,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/object.h"
 #include "platform/store/store.h"
+#include "platform/store/stored_value.h"
 
 namespace game {
 
@@ -39,11 +40,11 @@ void TutorialController::visitFields(platform::FieldVisitor& v) {
 }
 
 int TutorialController::tutorialstate() {
-    return platform::KeyValueStore::current().getInt(kTutorialStateKey, 0);
+    return platform::StoredCount(std::string(kTutorialStateKey), 0, platform::kLevelRange).get();
 }
 
 void TutorialController::settutorialstate(int value) {
-    platform::KeyValueStore::current().setInt(kTutorialStateKey, value);
+    platform::StoredCount(std::string(kTutorialStateKey), 0, platform::kLevelRange).set(value);
 }
 
 platform::Ref<platform::Object> TutorialController::hint(int step) const {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace platform {
 
@@ -70,6 +71,10 @@ int roundToIntNearest(float value) {
     return int(std::nearbyint(value));
 }
 int truncateToInt(float value) {
+    // Out of range or NaN would be undefined behaviour: saturate instead.
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483648.0f) return std::numeric_limits<int>::max();
+    if (value <= -2147483648.0f) return std::numeric_limits<int>::min();
     return int(value);
 }
 

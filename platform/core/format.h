@@ -17,7 +17,7 @@ std::string formatBool(bool value);
 // Rounds halves to even.
 float roundNearest(float value);
 int roundToIntNearest(float value);
-// Conversion to int drops the fraction.
+// Conversion to int drops the fraction; beyond int's range it saturates, NaN gives 0.
 int truncateToInt(float value);
 
 } // namespace platform

@@ -129,9 +129,15 @@ struct KeyValueStore::Impl {
     // Crash trials: SIGKILL after this many writes gathered by the first batch of this name.
     std::string killBatch;
     int killAfter = 0;
+    int killCounted = -1; // writes since that batch opened; -1 before
 
     const StoreEntry* find(std::string_view key) const {
         ++reads;
+        return lookup(key);
+    }
+
+    // What a read sees: the open batch's writes, then memory.
+    const StoreEntry* lookup(std::string_view key) const {
         for (auto it = gathered.rbegin(); it != gathered.rend(); ++it) {
             if (it->op == StoreWrite::Op::EraseAll) return nullptr;
             if (it->entry.key != key) continue;
@@ -240,9 +246,7 @@ struct KeyValueStore::Impl {
         if (batchDepth > 0) {
             if (journaled) journal.begin(journalLine(w));
             gathered.push_back(std::move(w));
-            if (!killBatch.empty() && killBatch == batchName && int(gathered.size()) == killAfter) {
-                ::raise(SIGKILL);
-            }
+            if (killCounted >= 0 && ++killCounted == killAfter) ::raise(SIGKILL);
             return;
         }
         if (journaled) journal.begin(journalLine(w));
@@ -252,6 +256,7 @@ struct KeyValueStore::Impl {
     }
 
     void openBatch(std::string_view name) {
+        if (killCounted < 0 && !killBatch.empty() && name == killBatch) killCounted = 0;
         if (batchDepth++ > 0) return;
         batchName = name;
         gathered.clear();
@@ -260,7 +265,8 @@ struct KeyValueStore::Impl {
 
     void closeBatch() {
         if (batchDepth == 0 || --batchDepth > 0) return;
-        if (killBatch == batchName) killBatch.clear();
+        if (killCounted >= 0) killBatch.clear();
+        killCounted = -1;
         const std::vector<StoreWrite> list = std::exchange(gathered, {});
         commit(list, file.isOpen() && journal.active());
     }
@@ -431,7 +437,7 @@ void KeyValueStore::setString(std::string_view key, std::string_view value) {
 
 void KeyValueStore::remove(std::string_view key) {
     Impl& s = *impl_;
-    if (!s.find(key)) {
+    if (!s.lookup(key)) {
         ++s.writes;
         return;
     }

@@ -67,7 +67,8 @@ public:
     // an int outside [min, max], gives the fallback, as an unreadable entry
     // would, and one error line naming the key (once, until it is written).
     float getFiniteFloat(std::string_view key, float fallback) const;
-    std::int32_t getIntIn(std::string_view key, std::int32_t fallback, std::int32_t min, std::int32_t max) const;
+    std::int32_t getIntIn(std::string_view key, std::int32_t fallback, std::int32_t min,
+                          std::int32_t max) const;
 
     void setInt(std::string_view key, std::int32_t value);
     void setFloat(std::string_view key, float value);
@@ -84,8 +85,9 @@ public:
     // process being killed. Only writes to the file are journaled. False when
     // the journal cannot be opened; an empty path stops journaling.
     bool journalWritesTo(const std::string& path);
-    // Crash trials: the first batch of this name kills the process (SIGKILL)
-    // right after gathering its afterWrites-th write; 0 stops it.
+    // Crash trials: the first batch of this name (also one inside another)
+    // kills the process (SIGKILL) right after gathering its afterWrites-th
+    // write; 0 stops it.
     void killInsideBatch(std::string_view name, int afterWrites);
     // At a quiet moment (a pause, a scene load): after a failed write, tries
     // the file again; then copies the WAL into the file and truncates it.
