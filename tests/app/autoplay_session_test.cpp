@@ -42,6 +42,7 @@ int gameSeconds(const std::string& line) {
 TEST(AutoplaySession, TheBotWinsThroughTheTutorialAndLeavesTheStoreForTheNextStart) {
     auto dir = std::filesystem::temp_directory_path() / ("clanwood_autoplay_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir); // --report makes only its own last folder
     const auto report = dir / "report";
     auto bot = test_support::runGame({"--headless", "--seed", "1", "--data-dir", (dir / "data").string(),
                                       "--autoplay", "--autoplay-limit", "45", "--report", report.string(),
