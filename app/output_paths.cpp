@@ -57,7 +57,8 @@ bool checkOutputFolder(const std::string& flag, const std::string& path, std::st
         if (!folder.has_filename()) folder = folder.parent_path(); // "out/" names "out"
         fs::path parent = folder.parent_path();
         if (parent.empty()) parent = fs::current_path(ec);
-        if (!fs::is_directory(parent, ec)) return refuse("its folder \"" + parent.string() + "\" does not exist");
+        if (!fs::is_directory(parent, ec))
+            return refuse("its folder \"" + parent.string() + "\" does not exist");
         if (::mkdir(path.c_str(), 0755) != 0) return refuse(std::strerror(errno));
     }
     std::string probe = (fs::path(path) / ".clanwood-write-XXXXXX").string();

@@ -257,10 +257,11 @@ struct KeyValueStore::Impl {
 
     void openBatch(std::string_view name) {
         if (killCounted < 0 && !killBatch.empty() && name == killBatch) killCounted = 0;
+        // Inner batches are named in the journal too, where their writes begin.
+        if (file.isOpen() && journal.active()) journal.batch(std::string(name));
         if (batchDepth++ > 0) return;
         batchName = name;
         gathered.clear();
-        if (file.isOpen() && journal.active()) journal.batch(batchName);
     }
 
     void closeBatch() {

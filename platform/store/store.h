@@ -81,6 +81,8 @@ public:
     // Appends every write to a journal file for crash trials: "begin<TAB>" and
     // the entry's dump line (kind "removed" for a delete, "removedAll" with an
     // empty key for delete all) before the write, "end" once it is committed.
+    // A batch writes "batch<TAB><name>" first (an inner one where it opens),
+    // then its writes' "begin" lines, and one "end" once all are committed.
     // Each line reaches the kernel before the call returns, so it survives the
     // process being killed. Only writes to the file are journaled. False when
     // the journal cannot be opened; an empty path stops journaling.
