@@ -100,13 +100,13 @@ private:
 // flag or the clock.
 int prepareRun(const Options& options, Session& session) {
     using platform::Console;
-    if (!options.log.empty() && !Console::openLogFile(options.log)) {
-        std::fprintf(stderr, "clanwood: cannot open log file \"%s\"\n", options.log.c_str());
-        return kExitBadFlags;
-    }
     std::string error;
     if (!checkOutputPaths(options, error)) {
         Console::error(error);
+        return kExitBadFlags;
+    }
+    if (!options.log.empty() && !Console::openLogFile(options.log)) {
+        std::fprintf(stderr, "clanwood: cannot open log file \"%s\"\n", options.log.c_str());
         return kExitBadFlags;
     }
     if (!platform::prepareInput({options.input, options.record, options.replay}, session.input, error)) {

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+#include <sys/stat.h>
+
 #include "game_process.h"
 #include "platform/store/store.h"
 #include "tests/support/placeholder_key.h"
@@ -68,6 +71,12 @@ struct Case {
     int exitCode;
     std::string line; // the one error line; "{dir}" stands for the data directory
 };
+
+std::string replaceRoot(std::string line, const std::string& root) {
+    for (auto at = line.find("{root}"); at != std::string::npos; at = line.find("{root}"))
+        line.replace(at, 6, root);
+    return line;
+}
 
 std::string replaceDir(std::string line, const std::string& dir) {
     for (auto at = line.find("{dir}"); at != std::string::npos; at = line.find("{dir}"))
@@ -172,6 +181,37 @@ TEST_F(BadInput, FlagsAndFilesThatAreNoInputStopTheRun) {
              return std::vector<std::string>{"--write-journal", t.data() + "/none/journal"};
          },
          2, "--write-journal: cannot open \"{dir}/none/journal\": No such file or directory"},
+        {"--report names a file",
+         [](const BadInput& t) {
+             t.write(t.path("report.txt"), "x");
+             return std::vector<std::string>{"--autoplay", "--report", t.path("report.txt")};
+         },
+         2, "--report: cannot write to \"{root}/report.txt\": it is a file, not a folder"},
+        {"--report makes no chain of folders",
+         [](const BadInput& t) {
+             return std::vector<std::string>{"--autoplay", "--report", t.path("none/a/b")};
+         },
+         2, "--report: cannot write to \"{root}/none/a/b\": its folder \"{root}/none/a\" does not exist"},
+        {"--report where no folder can be made",
+         [](const BadInput&) {
+             return std::vector<std::string>{"--autoplay", "--report", "/proc/clanwood-report"};
+         },
+         2, "--report: cannot write to \"/proc/clanwood-report\": No such file or directory"},
+        {"--log names a folder",
+         [](const BadInput& t) {
+             return std::vector<std::string>{"--log", t.data()};
+         },
+         2, "--log: cannot open \"{dir}\": Is a directory"},
+        {"--record in a folder that does not exist",
+         [](const BadInput& t) {
+             return std::vector<std::string>{"--record", t.data() + "/none/run.jsonl"};
+         },
+         2, "--record: cannot open \"{dir}/none/run.jsonl\": No such file or directory"},
+        {"--screenshot in a folder that does not exist",
+         [](const BadInput& t) {
+             return std::vector<std::string>{"--screenshot", t.data() + "/none/shot.png"};
+         },
+         2, "--screenshot: cannot open \"{dir}/none/shot.png\": No such file or directory"},
         {"an empty scene file",
          [](const BadInput& t) {
              t.write(t.data() + "/empty.json", "");
@@ -184,8 +224,71 @@ TEST_F(BadInput, FlagsAndFilesThatAreNoInputStopTheRun) {
         args.insert(args.end(), {"--data-dir", data()});
         GameRun r = run(args);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.name << "\n" << r.err;
-        EXPECT_EQ(r.errorLines(), std::vector<std::string>{replaceDir(c.line, data())}) << c.name;
+        const std::string line = replaceRoot(replaceDir(c.line, data()), root.string());
+        EXPECT_EQ(r.errorLines(), std::vector<std::string>{line}) << c.name;
         expectStoreKept(c.name);
+    }
+    EXPECT_FALSE(fs::exists(path("none"))) << "no folder of a refused path is made";
+}
+
+// Numbers in the store that the game cannot compute with: each is one line
+// naming the key, the game uses the default and runs on (exit 0, quickly).
+TEST_F(BadInput, StoredNumbersOutOfRangeAreOneLineAndTheirDefault) {
+    struct Row {
+        std::string sql; // rows for the entries table
+        std::string line;
+    };
+    // The barracks (costindex 5) paid for, so that its army is made at start.
+    const std::string barracks =
+        "('REMAINING_WOODCOST_OF_BUILDING_5','float',0),('REMAINING_PEOPLECOST_OF_BUILDING_5','int',0),";
+    const std::string prefix = "Store file \"{dir}/store.db\": entry ";
+    const Row rows[] = {
+        {"('GOLD','float',9e999)", "\"GOLD\" holds Infinity, not a finite number"},
+        {"('GOLD','float',-9e999)", "\"GOLD\" holds -Infinity, not a finite number"},
+        {"('FOOD','float',NULL)", "\"FOOD\" holds NaN, not a finite number"},
+        {barracks + "('NUM_TROOPS','int',2147483647)", "\"NUM_TROOPS\" holds 2147483647, outside 0..100000"},
+        {barracks + "('NUM_TROOPS','int',-1)", "\"NUM_TROOPS\" holds -1, outside 0..100000"},
+        {"('WOODCHOPINDEX','int',1001)", "\"WOODCHOPINDEX\" holds 1001, outside 0..1000"},
+        {barracks + "('BUILDING_UPGRADE_INDEX_5','int',-3)",
+         "\"BUILDING_UPGRADE_INDEX_5\" holds -3, outside 0..1000"},
+        {"('TUT_STATE','int',99999)", "\"TUT_STATE\" holds 99999, outside 0..1000"},
+        {"('REMAINING_COST_OF_LAND_4','float',9e999)",
+         "\"REMAINING_COST_OF_LAND_4\" holds Infinity, not a finite number"},
+    };
+    for (const Row& row : rows) {
+        SetUp();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((data() + "/store.db").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, ("INSERT OR REPLACE INTO entries VALUES " + row.sql).c_str(), nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+        GameRun r = test_support::runGame(
+            test_support::gameSceneArgs(data(), {"--headless", "--seed", "7", "--frames", "3"}));
+        EXPECT_EQ(r.exitCode, 0) << row.sql << "\n" << r.err;
+        EXPECT_EQ(r.errorLines(), std::vector<std::string>{replaceDir(prefix, data()) + row.line +
+                                                           "; the game uses its default"})
+            << row.sql;
+        expectStoreKept(row.sql);
+    }
+}
+
+// A FIFO or a device as the store file is refused before it is opened (an
+// open would block for ever); the game runs on in memory.
+TEST_F(BadInput, AStoreFileThatIsNotARegularFileIsRefusedAtOnce) {
+    const std::string fifo = path("fifo-data");
+    fs::create_directories(fifo);
+    ASSERT_EQ(mkfifo((fifo + "/store.db").c_str(), 0644), 0);
+    const std::string device = path("device-data");
+    fs::create_directories(device);
+    fs::create_symlink("/dev/zero", device + "/store.db");
+    for (const std::string& dir : {fifo, device}) {
+        GameRun r = run({"--data-dir", dir});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.errorLines(),
+                  std::vector<std::string>{"Store file \"" + dir +
+                                           "/store.db\" is not a regular file; progress is kept "
+                                           "in memory for this session only"});
     }
 }
 
