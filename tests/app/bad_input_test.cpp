@@ -104,6 +104,21 @@ TEST_F(BadInput, SettingsOverridesAreOneLineAndTheGameRunsOn) {
         {R"({"services":{"randomSeed":"x"}})",
          "{dir}/settings.json: -: services.randomSeed: expected a number, got a string; ignored"},
         {R"({"time":{"targetFrameRate":1e300,"vSyncCount":1e300}})", ""},
+        {R"({"services":{"adMediation":{"initDelaySeconds":1e6}}})",
+         "{dir}/settings.json: -: services.adMediation.initDelaySeconds: expected a number of seconds from 0 to "
+         "30; ignored"},
+        {R"({"services":{"eventAnalytics":{"trackingAnswerDelaySeconds":-1}}})",
+         "{dir}/settings.json: -: services.eventAnalytics.trackingAnswerDelaySeconds: expected a number of "
+         "seconds from 0 to 30; ignored"},
+        {R"({"services":{"eventAnalytics":{"trackingAuthorization":"Maybe"}}})",
+         "{dir}/settings.json: -: services.eventAnalytics.trackingAuthorization: expected \"Authorized\", "
+         "\"Denied\", \"NotDetermined\" or \"Restricted\"; ignored"},
+        {R"({"services":{"adMediation":{"adUnits":5}}})",
+         "{dir}/settings.json: -: services.adMediation.adUnits: expected a table, got a number; ignored"},
+        {R"({"kestro":5})", "{dir}/settings.json: -: kestro: expected a table, got a number; ignored"},
+        {R"({"services":{"adMediation":{"rewarded":{"loadSeconds":1e300}}}})",
+         "{dir}/settings.json: -: services.adMediation.rewarded.loadSeconds: expected a number of seconds from "
+         "0 to 30; ignored"},
     };
     for (const Override& c : cases) {
         write(data() + "/settings.json", c.text);
