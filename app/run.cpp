@@ -9,6 +9,7 @@
 #include <optional>
 #include <system_error>
 
+#include "app/animator_files.h"
 #include "app/autoplay/autoplay_report.h"
 #include "app/autoplay/autoplayer.h"
 #include "app/new_game.h"
@@ -54,15 +55,6 @@ bool prepareDataDirectory(bool named) {
     platform::Console::error(std::string(named ? "--data-dir: " : "") + "cannot create data directory \"" +
                              platform::dataDirectory() + "\": " + ec.message());
     return !named;
-}
-
-// Every controller file must load: a broken one is a bad asset.
-bool loadAnimators(const std::string& dir) {
-    std::error_code ec;
-    int files = 0;
-    for (auto& entry : std::filesystem::directory_iterator(dir, ec))
-        if (entry.path().extension() == ".json") ++files;
-    return platform::AnimatorControllers::loadDirectory(dir) == files;
 }
 
 } // namespace
@@ -176,7 +168,7 @@ int loadWorld(const Options& options, Session& session) {
     std::string assetDir = options.assetDir.empty() ? defaultAssetDirectory() : options.assetDir;
     if (!platform::loadAssets(world, {assetDir, platform::dataDirectory(), {}})) return kExitBadAssets;
     platform::applyTimeSettings(world.clock());
-    if (!loadAnimators(assetDir + "/animators")) return kExitBadAssets;
+    if (!loadAnimatorFiles(assetDir, options.scene)) return kExitBadAssets;
     platform::applyReplaySettings(session.input);
     // The phone starts its cloud SDK with the application, before the framework.
     world.addApplicationLoadHook([] { platform::CloudSdkService::startWithApplication(); });

@@ -285,7 +285,8 @@ void noteSources(Settings& settings, const SettingValue& values, const std::stri
         settings.noteSource(path, file);
         return;
     }
-    for (const auto& [key, value] : values.table) noteSources(settings, value, path.empty() ? key : path + "." + key, file);
+    for (const auto& [key, value] : values.table)
+        noteSources(settings, value, path.empty() ? key : path + "." + key, file);
 }
 
 // The game's own file must be sound as a whole; the local override loses only

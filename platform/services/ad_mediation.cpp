@@ -8,11 +8,11 @@
 #include "platform/core/console.h"
 #include "platform/core/format.h"
 #include "platform/core/settings.h"
-#include "platform/services/service_settings.h"
 #include "platform/core/system.h"
 #include "platform/core/world.h"
 #include "platform/services/ad_network_system.h"
 #include "platform/services/service_event_log.h"
+#include "platform/services/service_settings.h"
 
 namespace platform {
 
@@ -63,7 +63,8 @@ public:
         const SettingValue* v = Settings::global().find(kDelaySetting);
         if (!v) return kDefaultDelay;
         if (v->kind != SettingValue::Kind::Number || !(v->number >= 0 && v->number <= kMaxDelaySeconds)) {
-            Console::error(settingLabel(kDelaySetting) + " must be a number of seconds from 0 to 30; using 0.2");
+            Console::error(settingLabel(kDelaySetting) +
+                           " must be a number of seconds from 0 to 30; using 0.2");
             return kDefaultDelay;
         }
         return float(v->number);

@@ -33,7 +33,8 @@ struct Reader {
         if (v->kind == SettingValue::Kind::Number && inRange)
             out = float(v->number);
         else
-            bad(key, zeroAllowed ? "a number of seconds from 0 to 30" : "a number of seconds above 0, at most 30");
+            bad(key,
+                zeroAllowed ? "a number of seconds from 0 to 30" : "a number of seconds above 0, at most 30");
     }
     void flag(const char* key, bool& out) const {
         const SettingValue* v = find(key);

@@ -105,7 +105,8 @@ TEST_F(BadInput, SettingsOverridesAreOneLineAndTheGameRunsOn) {
          "{dir}/settings.json: -: services.randomSeed: expected a number, got a string; ignored"},
         {R"({"time":{"targetFrameRate":1e300,"vSyncCount":1e300}})", ""},
         {R"({"services":{"adMediation":{"initDelaySeconds":1e6}}})",
-         "{dir}/settings.json: -: services.adMediation.initDelaySeconds: expected a number of seconds from 0 to "
+         "{dir}/settings.json: -: services.adMediation.initDelaySeconds: expected a number of seconds from 0 "
+         "to "
          "30; ignored"},
         {R"({"services":{"eventAnalytics":{"trackingAnswerDelaySeconds":-1}}})",
          "{dir}/settings.json: -: services.eventAnalytics.trackingAnswerDelaySeconds: expected a number of "
@@ -117,7 +118,8 @@ TEST_F(BadInput, SettingsOverridesAreOneLineAndTheGameRunsOn) {
          "{dir}/settings.json: -: services.adMediation.adUnits: expected a table, got a number; ignored"},
         {R"({"kestro":5})", "{dir}/settings.json: -: kestro: expected a table, got a number; ignored"},
         {R"({"services":{"adMediation":{"rewarded":{"loadSeconds":1e300}}}})",
-         "{dir}/settings.json: -: services.adMediation.rewarded.loadSeconds: expected a number of seconds from "
+         "{dir}/settings.json: -: services.adMediation.rewarded.loadSeconds: expected a number of seconds "
+         "from "
          "0 to 30; ignored"},
     };
     for (const Override& c : cases) {
@@ -316,6 +318,17 @@ TEST_F(BadInput, AFlagIsNeverTakenAsAValueAndAnUnusableDataDirectoryIsABadFlag) 
     EXPECT_EQ(r.errorLines(),
               std::vector<std::string>{
                   "--data-dir: cannot create data directory \"/proc/x\": No such file or directory"});
+}
+
+// A broken controller file that nothing names is skipped with its one line;
+// the game runs on.
+TEST_F(BadInput, ABrokenAnimatorFileNothingUsesIsSkippedWithOneLine) {
+    const std::string assets = assetsWith("animators/zz.json", "{");
+    GameRun r = run({"--asset-dir", assets, "--data-dir", data()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.errorLines().size(), 1u) << r.err;
+    EXPECT_EQ(r.errorLines()[0].rfind(assets + "/animators/zz.json line 1: not valid JSON", 0), 0u) << r.err;
+    expectStoreKept("zz.json");
 }
 
 // The game's own files: a number beyond a double is a bad asset, one line, exit 3.
