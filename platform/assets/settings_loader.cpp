@@ -189,6 +189,8 @@ constexpr KnownSetting kKnownSettings[] = {
     {"services.eventAnalytics", Kind::Table},
     {"services.eventAnalytics.trackingAuthorization", Kind::String, trackingAnswer},
     {"services.eventAnalytics.trackingAnswerDelaySeconds", Kind::Number, delaySeconds},
+    {"services.eventLog", Kind::Table},
+    {"services.eventLog.maxMegabytes", Kind::Number, abovezero},
     {"kestro", Kind::Table},
     {"kestro.ads", Kind::Table},
     {"kestro.ads.enableTestUI", Kind::Bool},

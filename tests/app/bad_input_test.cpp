@@ -117,6 +117,8 @@ TEST_F(BadInput, SettingsOverridesAreOneLineAndTheGameRunsOn) {
         {R"({"services":{"adMediation":{"adUnits":5}}})",
          "{dir}/settings.json: -: services.adMediation.adUnits: expected a table, got a number; ignored"},
         {R"({"kestro":5})", "{dir}/settings.json: -: kestro: expected a table, got a number; ignored"},
+        {R"({"services":{"eventLog":{"maxMegabytes":0}}})",
+         "{dir}/settings.json: -: services.eventLog.maxMegabytes: expected a number above 0; ignored"},
         {R"({"services":{"adMediation":{"rewarded":{"loadSeconds":1e300}}}})",
          "{dir}/settings.json: -: services.adMediation.rewarded.loadSeconds: expected a number of seconds "
          "from "
