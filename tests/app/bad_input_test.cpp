@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -320,6 +321,31 @@ TEST_F(BadInput, AFlagIsNeverTakenAsAValueAndAnUnusableDataDirectoryIsABadFlag) 
     EXPECT_EQ(r.errorLines(),
               std::vector<std::string>{
                   "--data-dir: cannot create data directory \"/proc/x\": No such file or directory"});
+}
+
+// Identifiers and keys in fields are shown masked: by --inspect, and in the
+// error line about a value of the wrong kind.
+TEST_F(BadInput, SecretFieldsAreShownMasked) {
+    GameRun r = run({"--data-dir", data(), "--frames", "200", "--inspect", "KestroSDK/Ads"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    for (const char* id : {"506640a52f6c3610", "13895749d10a2f74", "82541d88f970ff8a"}) {
+        EXPECT_EQ(r.out.find(id), std::string::npos) << id;
+        EXPECT_NE(r.out.find("\"androidID\":\"" + std::string(id, 4) + "\u2026\""), std::string::npos)
+            << r.out;
+    }
+
+    const std::string original = "\"androidID\": \"k7q2m9x4w1zd\"";
+    std::ifstream in(std::string(CLANWOOD_ASSET_DIR) + "/templates/Attribution.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_NE(text.find(original), std::string::npos);
+    text.replace(text.find(original), original.size(), "\"androidID\": 98765432101");
+    const std::string assets = assetsWith("templates/Attribution.json", text);
+    r = run({"--asset-dir", assets, "--data-dir", data(), "--frames", "200"});
+    EXPECT_EQ(r.err.find("98765432101"), std::string::npos) << r.err;
+    ASSERT_EQ(r.errorLines().size(), 1u) << r.err;
+    EXPECT_NE(r.errorLines()[0].find("appToken.androidID: expected a string, got 9876\u2026"),
+              std::string::npos)
+        << r.errorLines()[0];
 }
 
 // A broken controller file that nothing names is skipped with its one line;

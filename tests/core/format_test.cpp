@@ -41,6 +41,13 @@ TEST(Format, NumberTexts) {
     EXPECT_EQ(truncateToInt(std::numeric_limits<float>::quiet_NaN()), 0);
 }
 
+TEST(Format, SecretsShowTheirFirstFourCharactersOnly) {
+    for (auto [secret, shown] :
+         {std::pair{"506640a52f6c3610", "5066\u2026"}, std::pair{"abcd", "\u2026"}, std::pair{"", ""},
+          std::pair{"\u00e9\u00e9\u00e9\u00e9\u00e9", "\u00e9\u00e9\u00e9\u00e9\u2026"}})
+        EXPECT_EQ(maskSecret(secret), shown) << secret;
+}
+
 TEST(Random, SeededSequenceRepeatsAndStaysInside) {
     Random::seed(42);
     float a = Random::value();
