@@ -181,6 +181,20 @@ TEST_F(BadInput, FlagsAndFilesThatAreNoInputStopTheRun) {
              return std::vector<std::string>{"--replay", t.data() + "/run.jsonl"};
          },
          2, "{dir}/run.jsonl line 1: \"screen\" must be from 1 by 1 to 16384 by 16384"},
+        {"a line of 20 MB is refused, not echoed",
+         [](const BadInput& t) {
+             t.write(t.data() + "/click.jsonl",
+                     "{\"frame\": 1, \"key\": \"" + std::string(20 << 20, 'k') + "\"}\n");
+             return std::vector<std::string>{"--input", t.data() + "/click.jsonl"};
+         },
+         2, "{dir}/click.jsonl line 1: longer than 1048576 bytes"},
+        {"an unknown key name is quoted to 120 characters",
+         [](const BadInput& t) {
+             t.write(t.data() + "/key.jsonl",
+                     "{\"frame\": 1, \"key\": \"" + std::string(5000, 'k') + "\"}\n");
+             return std::vector<std::string>{"--input", t.data() + "/key.jsonl"};
+         },
+         2, "{dir}/key.jsonl line 1: unknown key \"" + std::string(120, 'k') + "\u2026\""},
         {"--scene names a directory",
          [](const BadInput& t) {
              return std::vector<std::string>{"--scene", t.data()};
