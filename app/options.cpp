@@ -65,6 +65,47 @@ bool refuse(std::string& error, const std::string& flag, const char* wants, cons
     return false;
 }
 
+bool setFrames(Options& o, const std::string& v, std::string& e) {
+    long n = 0;
+    if (!parseNumber(v, n) || n < 0) return refuse(e, "--frames", "a whole number of frames", v);
+    o.frames = n;
+    return true;
+}
+
+bool setSeed(Options& o, const std::string& v, std::string& e) {
+    std::uint64_t n = 0;
+    if (!parseNumber(v, n)) return refuse(e, "--seed", "a whole number", v);
+    o.seed = n;
+    return true;
+}
+
+bool setFrameTime(Options& o, const std::string& v, std::string& e) {
+    float f = 0;
+    if (!parseNumber(v, f) || !std::isfinite(f) || f <= 0 || f > 1)
+        return refuse(e, "--dt", "a frame time in seconds above 0 and at most 1", v);
+    o.dt = f;
+    return true;
+}
+
+bool setAutoplayLimit(Options& o, const std::string& v, std::string& e) {
+    float f = 0;
+    if (!parseNumber(v, f) || !std::isfinite(f) || f <= 0)
+        return refuse(e, "--autoplay-limit", "minutes of game time above 0", v);
+    o.autoplayLimitMinutes = f;
+    return true;
+}
+
+// "ACTION:K": the store batch to kill the game inside, after its K-th write.
+bool setKillInAction(Options& o, const std::string& v, std::string& e) {
+    const std::size_t colon = v.rfind(':');
+    int k = 0;
+    if (colon == std::string::npos || colon == 0 || !parseNumber(v.substr(colon + 1), k) || k < 1)
+        return refuse(e, "--kill-in-action", "ACTION:K with K a write count from 1", v);
+    o.killInAction = v.substr(0, colon);
+    o.killAfterWrites = k;
+    return true;
+}
+
 // Every flag; a new one is one more line here (and one in usageText).
 const std::vector<Flag>& flagTable() {
     static const std::vector<Flag> table = {
@@ -74,46 +115,11 @@ const std::vector<Flag>& flagTable() {
         onOff("--help", &Options::help),
         onOff("-h", &Options::help),
         onOff("--autoplay", &Options::autoplay),
-        {"--frames", true,
-         [](Options& o, const std::string& v, std::string& e) {
-             long n = 0;
-             if (!parseNumber(v, n) || n < 0) return refuse(e, "--frames", "a whole number of frames", v);
-             o.frames = n;
-             return true;
-         }},
-        {"--seed", true,
-         [](Options& o, const std::string& v, std::string& e) {
-             std::uint64_t n = 0;
-             if (!parseNumber(v, n)) return refuse(e, "--seed", "a whole number", v);
-             o.seed = n;
-             return true;
-         }},
-        {"--dt", true,
-         [](Options& o, const std::string& v, std::string& e) {
-             float f = 0;
-             if (!parseNumber(v, f) || !std::isfinite(f) || f <= 0 || f > 1)
-                 return refuse(e, "--dt", "a frame time in seconds above 0 and at most 1", v);
-             o.dt = f;
-             return true;
-         }},
-        {"--autoplay-limit", true,
-         [](Options& o, const std::string& v, std::string& e) {
-             float f = 0;
-             if (!parseNumber(v, f) || !std::isfinite(f) || f <= 0)
-                 return refuse(e, "--autoplay-limit", "minutes of game time above 0", v);
-             o.autoplayLimitMinutes = f;
-             return true;
-         }},
-        {"--kill-in-action", true,
-         [](Options& o, const std::string& v, std::string& e) {
-             const std::size_t colon = v.rfind(':');
-             int k = 0;
-             if (colon == std::string::npos || colon == 0 || !parseNumber(v.substr(colon + 1), k) || k < 1)
-                 return refuse(e, "--kill-in-action", "ACTION:K with K a write count from 1", v);
-             o.killInAction = v.substr(0, colon);
-             o.killAfterWrites = k;
-             return true;
-         }},
+        {"--frames", true, setFrames},
+        {"--seed", true, setSeed},
+        {"--dt", true, setFrameTime},
+        {"--autoplay-limit", true, setAutoplayLimit},
+        {"--kill-in-action", true, setKillInAction},
         text("--scene", &Options::scene),
         text("--data-dir", &Options::dataDir),
         text("--asset-dir", &Options::assetDir),

@@ -24,8 +24,9 @@ struct ScriptFile {
         std::ofstream out(path);
         char line[128];
         for (int i = 0; i < lines; ++i) {
-            std::snprintf(line, sizeof line, "{\"frame\": %d, \"pointer\": \"move\", \"fx\": 0.%04d, \"fy\": 0.%04d}\n",
-                          i, (i * 7919) % 10000, (i * 104729) % 10000);
+            std::snprintf(line, sizeof line,
+                          "{\"frame\": %d, \"pointer\": \"move\", \"fx\": 0.%04d, \"fy\": 0.%04d}\n", i,
+                          (i * 7919) % 10000, (i * 104729) % 10000);
             out << line;
         }
         out.close();
@@ -37,8 +38,9 @@ struct ScriptFile {
 };
 
 double heldBytes(const InputScript& s) {
-    double held = double(s.lines.capacity() * sizeof(InputScriptLine) +
-                         s.events.capacity() * sizeof(ScriptedEvent) + s.drags.capacity() * sizeof(ScriptedDrag));
+    double held =
+        double(s.lines.capacity() * sizeof(InputScriptLine) + s.events.capacity() * sizeof(ScriptedEvent) +
+               s.drags.capacity() * sizeof(ScriptedDrag));
     for (const std::string& t : s.texts) held += double(sizeof t + t.capacity());
     return held;
 }
