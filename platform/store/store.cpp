@@ -216,21 +216,30 @@ struct KeyValueStore::Impl {
     }
 
     // Memory first, so nothing is lost when the file cannot take it; then the
-    // file, in one transaction (none for no changes unless a write failed).
+    // file, in one transaction. A batch that wrote nothing touches no file.
     void commit(const std::vector<StoreWrite>& list, bool journaled) {
         for (const auto& w : list) applyToMemory(w);
         if (!file.isOpen()) return;
-        bool ok = true;
-        if (list.size() == 1 && !unsynced)
-            ok = writeToFile(list.front());
-        else if (!list.empty() || unsynced)
-            ok = commitToFile(list);
+        if (list.empty()) {
+            if (journaled) journal.end();
+            return;
+        }
+        const bool ok = list.size() == 1 && !unsynced ? writeToFile(list.front()) : commitToFile(list);
         if (!ok) return writeFailed();
         if (journaled) journal.end();
-        if (unsynced) {
-            unsynced = false;
-            Console::info("Store file " + inQuotes(path) + ": writes reach the file again");
-        }
+        caughtUp();
+    }
+
+    // After a failed write: the whole of memory into the file, if it takes it now.
+    void retryFile() {
+        if (!file.isOpen() || !unsynced) return;
+        if (commitToFile({})) caughtUp();
+    }
+
+    void caughtUp() {
+        if (!unsynced) return;
+        unsynced = false;
+        Console::info("Store file " + inQuotes(path) + ": writes reach the file again");
     }
 
     // Out-of-range entries are reported once each, until written again.
@@ -368,7 +377,7 @@ const std::string& KeyValueStore::filePath() const {
     return impl_->path;
 }
 bool KeyValueStore::persistent() const {
-    return impl_->file.isOpen();
+    return impl_->file.isOpen() && !impl_->unsynced;
 }
 
 std::int32_t KeyValueStore::getInt(std::string_view key, std::int32_t fallback) const {
@@ -462,10 +471,7 @@ void KeyValueStore::killInsideBatch(std::string_view name, int afterWrites) {
 void KeyValueStore::checkpoint() {
     Impl& s = *impl_;
     if (s.batchDepth > 0 || !s.file.isOpen()) return;
-    if (s.unsynced) {
-        // A quiet moment is a good one to try the file again.
-        s.commit({}, false);
-    }
+    s.retryFile(); // a quiet moment is a good one to try the file again
     s.file.checkpoint();
 }
 

@@ -55,7 +55,8 @@ public:
     void close();
     // The path last given to open(); empty after openInMemory().
     const std::string& filePath() const;
-    // True while every write reaches the file.
+    // True while every write reaches the file (false after a failed write
+    // until a later one brings the file up to date).
     bool persistent() const;
 
     // Reads give the fallback for an absent key or an entry of another kind.

@@ -243,7 +243,7 @@ TEST_F(StoreFiles, AFailingWriteIsReportedOnceAndTheFileCatchesUpWhenSpaceReturn
                                    "int:after=2", "string:more=x", "unlimit", "int:later=3", "status"});
     const std::string head = "result Opened\nerror: Store file \"" + db() + "\": a write failed (";
     const std::string tail = "); progress is kept in memory until the file can be written again\n"
-                             "persistent 1\n"
+                             "persistent 0\n"
                              "error: Store file \"" +
                              db() + "\": writes reach the file again\npersistent 1\n";
     const std::size_t reasonEnd = run.out.find(')', head.size());
