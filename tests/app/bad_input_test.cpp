@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -83,6 +84,19 @@ std::string replaceDir(std::string line, const std::string& dir) {
     for (auto at = line.find("{dir}"); at != std::string::npos; at = line.find("{dir}"))
         line.replace(at, 5, dir);
     return line;
+}
+
+// Each case: its exit code, its one error line, and the store as it was.
+void expectEachStopsTheRun(const BadInput& t, std::span<const Case> cases) {
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args(t);
+        args.insert(args.end(), {"--data-dir", t.data()});
+        GameRun r = t.run(args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name << "\n" << r.err;
+        const std::string line = replaceRoot(replaceDir(c.line, t.data()), t.root.string());
+        EXPECT_EQ(r.errorLines(), std::vector<std::string>{line}) << c.name;
+        t.expectStoreKept(c.name);
+    }
 }
 
 TEST_F(BadInput, SettingsOverridesAreOneLineAndTheGameRunsOn) {
@@ -215,6 +229,20 @@ TEST_F(BadInput, FlagsAndFilesThatAreNoInputStopTheRun) {
              return std::vector<std::string>{"--write-journal", t.data() + "/none/journal"};
          },
          2, "--write-journal: cannot open \"{dir}/none/journal\": No such file or directory"},
+        {"an empty scene file",
+         [](const BadInput& t) {
+             t.write(t.data() + "/empty.json", "");
+             return std::vector<std::string>{"--scene", t.data() + "/empty.json"};
+         },
+         3, "{dir}/empty.json: -: -: malformed JSON: the text is empty"},
+    };
+    expectEachStopsTheRun(*this, cases);
+}
+
+// The paths a run writes are checked before it starts: one line, exit 2,
+// and no folder made but the last one of --report.
+TEST_F(BadInput, OutputPathsThatCannotBeWrittenStopTheRunAtStart) {
+    const Case cases[] = {
         {"--report names a file",
          [](const BadInput& t) {
              t.write(t.path("report.txt"), "x");
@@ -246,22 +274,8 @@ TEST_F(BadInput, FlagsAndFilesThatAreNoInputStopTheRun) {
              return std::vector<std::string>{"--screenshot", t.data() + "/none/shot.png"};
          },
          2, "--screenshot: cannot open \"{dir}/none/shot.png\": No such file or directory"},
-        {"an empty scene file",
-         [](const BadInput& t) {
-             t.write(t.data() + "/empty.json", "");
-             return std::vector<std::string>{"--scene", t.data() + "/empty.json"};
-         },
-         3, "{dir}/empty.json: -: -: malformed JSON: the text is empty"},
     };
-    for (const Case& c : cases) {
-        std::vector<std::string> args = c.args(*this);
-        args.insert(args.end(), {"--data-dir", data()});
-        GameRun r = run(args);
-        EXPECT_EQ(r.exitCode, c.exitCode) << c.name << "\n" << r.err;
-        const std::string line = replaceRoot(replaceDir(c.line, data()), root.string());
-        EXPECT_EQ(r.errorLines(), std::vector<std::string>{line}) << c.name;
-        expectStoreKept(c.name);
-    }
+    expectEachStopsTheRun(*this, cases);
     EXPECT_FALSE(fs::exists(path("none"))) << "no folder of a refused path is made";
 }
 
