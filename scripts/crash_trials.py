@@ -410,6 +410,7 @@ def main():
     # Whole sessions on a store carried from run to run set the range of kill
     # moments: the quickest of three, lowered whenever a trial ends before its kill.
     calibration = os.path.join(tempfile.mkdtemp(prefix="clanwood_crash_cal_"), "data")
+    os.makedirs(calibration)  # the journal is written there, and a flag's folder must exist
     session_seconds, calibration_writes = None, 0
     for _ in range(3):
         journal = os.path.join(calibration, "j")
