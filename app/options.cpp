@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
 
 namespace app {
 
@@ -23,104 +24,127 @@ const char* usageText() {
            "  --log FILE          also write console lines to FILE\n"
            "  --new-game          move the saved game aside (asks first on a terminal)\n"
            "  --write-journal FILE  log each store write, then its commit, to FILE\n"
+           "  --kill-in-action A:K  crash trials: SIGKILL after the K-th store write of action A\n"
            "  --autoplay          let the bot play a fresh game to victory (exit 1 if it gets stuck)\n"
            "  --autoplay-limit M  minutes of game time the bot has to win (default 60)\n"
-           "  --report DIR        with --autoplay, write autoplay.csv and autoplay.png to DIR\n"
+           "  --report DIR        with --autoplay, write autoplay.csv, .png and milestones.csv to DIR\n"
            "  --audio-out FILE    write the game's sound to a 48 kHz WAV file (window or headless)\n"
            "  --help              this text\n";
 }
 
 namespace {
+
 template <class T> bool parseNumber(const std::string& s, T& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
-} // namespace
 
-bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            // "--scene --headless" forgot the file: a flag is never taken as a value.
-            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0) {
-                error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--headless")
-            o.headless = true;
-        else if (a == "--dump-store")
-            o.dumpStore = true;
-        else if (a == "--new-game")
-            o.newGame = true;
-        else if (a == "--help" || a == "-h")
-            o.help = true;
-        else if (a == "--frames") {
-            long n = 0;
-            if (!value(v)) return false;
-            if (!parseNumber(v, n) || n < 0) {
-                error = "--frames takes a whole number of frames, not \"" + v + "\"";
-                return false;
-            }
-            o.frames = n;
-        } else if (a == "--seed") {
-            std::uint64_t n = 0;
-            if (!value(v)) return false;
-            if (!parseNumber(v, n)) {
-                error = "--seed takes a whole number, not \"" + v + "\"";
-                return false;
-            }
-            o.seed = n;
-        } else if (a == "--dt") {
-            float f = 0;
-            if (!value(v)) return false;
-            if (!parseNumber(v, f) || !std::isfinite(f) || f <= 0 || f > 1) {
-                error = "--dt takes a frame time in seconds above 0 and at most 1, not \"" + v + "\"";
-                return false;
-            }
-            o.dt = f;
-        } else if (a == "--scene") {
-            if (!value(o.scene)) return false;
-        } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) return false;
-        } else if (a == "--asset-dir") {
-            if (!value(o.assetDir)) return false;
-        } else if (a == "--input") {
-            if (!value(o.input)) return false;
-        } else if (a == "--record") {
-            if (!value(o.record)) return false;
-        } else if (a == "--replay") {
-            if (!value(o.replay)) return false;
-        } else if (a == "--screenshot") {
-            if (!value(o.screenshot)) return false;
-        } else if (a == "--log") {
-            if (!value(o.log)) return false;
-        } else if (a == "--inspect") {
-            if (!value(o.inspect)) return false;
-        } else if (a == "--write-journal") {
-            if (!value(o.writeJournal)) return false;
-        } else if (a == "--autoplay") {
-            o.autoplay = true;
-        } else if (a == "--autoplay-limit") {
-            float f = 0;
-            if (!value(v)) return false;
-            if (!parseNumber(v, f) || !std::isfinite(f) || f <= 0) {
-                error = "--autoplay-limit takes minutes of game time above 0, not \"" + v + "\"";
-                return false;
-            }
-            o.autoplayLimitMinutes = f;
-        } else if (a == "--report") {
-            if (!value(o.report)) return false;
-        } else if (a == "--audio-out") {
-            if (!value(o.audioOut)) return false;
-        } else {
-            error = "unknown flag \"" + a + "\"";
-            return false;
-        }
-    }
+// One flag: its name, whether a value follows it, and what it sets. A flag
+// with a value gets it in `value`; `apply` sets `error` when it refuses it.
+struct Flag {
+    const char* name;
+    bool takesValue;
+    std::function<bool(Options&, const std::string& value, std::string& error)> apply;
+};
+
+Flag onOff(const char* name, bool Options::*member) {
+    return {name, false, [member](Options& o, const std::string&, std::string&) {
+                o.*member = true;
+                return true;
+            }};
+}
+
+Flag text(const char* name, std::string Options::*member) {
+    return {name, true, [member](Options& o, const std::string& v, std::string&) {
+                o.*member = v;
+                return true;
+            }};
+}
+
+bool refuse(std::string& error, const std::string& flag, const char* wants, const std::string& v) {
+    error = flag + " takes " + wants + ", not \"" + v + "\"";
+    return false;
+}
+
+bool setFrames(Options& o, const std::string& v, std::string& e) {
+    long n = 0;
+    if (!parseNumber(v, n) || n < 0) return refuse(e, "--frames", "a whole number of frames", v);
+    o.frames = n;
+    return true;
+}
+
+bool setSeed(Options& o, const std::string& v, std::string& e) {
+    std::uint64_t n = 0;
+    if (!parseNumber(v, n)) return refuse(e, "--seed", "a whole number", v);
+    o.seed = n;
+    return true;
+}
+
+bool setFrameTime(Options& o, const std::string& v, std::string& e) {
+    float f = 0;
+    if (!parseNumber(v, f) || !std::isfinite(f) || f <= 0 || f > 1)
+        return refuse(e, "--dt", "a frame time in seconds above 0 and at most 1", v);
+    o.dt = f;
+    return true;
+}
+
+bool setAutoplayLimit(Options& o, const std::string& v, std::string& e) {
+    float f = 0;
+    if (!parseNumber(v, f) || !std::isfinite(f) || f <= 0)
+        return refuse(e, "--autoplay-limit", "minutes of game time above 0", v);
+    o.autoplayLimitMinutes = f;
+    return true;
+}
+
+// "ACTION:K": the store batch to kill the game inside, after its K-th write.
+bool setKillInAction(Options& o, const std::string& v, std::string& e) {
+    const std::size_t colon = v.rfind(':');
+    int k = 0;
+    if (colon == std::string::npos || colon == 0 || !parseNumber(v.substr(colon + 1), k) || k < 1)
+        return refuse(e, "--kill-in-action", "ACTION:K with K a write count from 1", v);
+    o.killInAction = v.substr(0, colon);
+    o.killAfterWrites = k;
+    return true;
+}
+
+// Every flag; a new one is one more line here (and one in usageText).
+const std::vector<Flag>& flagTable() {
+    static const std::vector<Flag> table = {
+        onOff("--headless", &Options::headless),
+        onOff("--dump-store", &Options::dumpStore),
+        onOff("--new-game", &Options::newGame),
+        onOff("--help", &Options::help),
+        onOff("-h", &Options::help),
+        onOff("--autoplay", &Options::autoplay),
+        {"--frames", true, setFrames},
+        {"--seed", true, setSeed},
+        {"--dt", true, setFrameTime},
+        {"--autoplay-limit", true, setAutoplayLimit},
+        {"--kill-in-action", true, setKillInAction},
+        text("--scene", &Options::scene),
+        text("--data-dir", &Options::dataDir),
+        text("--asset-dir", &Options::assetDir),
+        text("--input", &Options::input),
+        text("--record", &Options::record),
+        text("--replay", &Options::replay),
+        text("--screenshot", &Options::screenshot),
+        text("--log", &Options::log),
+        text("--inspect", &Options::inspect),
+        text("--write-journal", &Options::writeJournal),
+        text("--report", &Options::report),
+        text("--audio-out", &Options::audioOut),
+    };
+    return table;
+}
+
+const Flag* findFlag(const std::string& name) {
+    for (const Flag& flag : flagTable())
+        if (name == flag.name) return &flag;
+    return nullptr;
+}
+
+// Flags that are each fine but do not go together.
+bool checkCombinations(const Options& o, std::string& error) {
     if (!o.input.empty() && !o.replay.empty()) {
         error = "--input and --replay cannot be used together";
         return false;
@@ -138,6 +162,30 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const Flag* flag = findFlag(a);
+        if (!flag) {
+            error = "unknown flag \"" + a + "\"";
+            return false;
+        }
+        std::string value;
+        if (flag->takesValue) {
+            // "--scene --headless" forgot the file: a flag is never taken as a value.
+            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0) {
+                error = a + " needs a value";
+                return false;
+            }
+            value = args[++i];
+        }
+        if (!flag->apply(o, value, error)) return false;
+    }
+    return checkCombinations(o, error);
 }
 
 } // namespace app

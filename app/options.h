@@ -22,6 +22,8 @@ struct Options {
     std::string log;
     std::string inspect;      // object path to print after the run
     std::string writeJournal; // journal of committed store writes, for crash trials
+    std::string killInAction; // crash trials: the store batch to kill the game inside
+    int killAfterWrites = 0;  // ... after its this-many-th write
     bool dumpStore = false;
     bool newGame = false;                      // move the saved game aside (after asking) and start anew
     bool autoplay = false;                     // the bot plays

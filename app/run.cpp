@@ -9,9 +9,11 @@
 #include <optional>
 #include <system_error>
 
+#include "app/animator_files.h"
 #include "app/autoplay/autoplay_report.h"
 #include "app/autoplay/autoplayer.h"
 #include "app/new_game.h"
+#include "app/output_paths.h"
 #include "app/setup.h"
 #include "framework/startup.h"
 #include "platform/animation/animator_controller.h"
@@ -21,6 +23,7 @@
 #include "platform/audio/sound_system.h"
 #include "platform/core/application.h"
 #include "platform/core/console.h"
+#include "platform/core/game_pause.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/input/input_run.h"
@@ -55,15 +58,6 @@ bool prepareDataDirectory(bool named) {
     return !named;
 }
 
-// Every controller file must load: a broken one is a bad asset.
-bool loadAnimators(const std::string& dir) {
-    std::error_code ec;
-    int files = 0;
-    for (auto& entry : std::filesystem::directory_iterator(dir, ec))
-        if (entry.path().extension() == ".json") ++files;
-    return platform::AnimatorControllers::loadDirectory(dir) == files;
-}
-
 // The window plays through the speakers (silent, with a line, where none
 // open); --audio-out sends the mix to its file instead, window or headless. A
 // headless run without it opens no audio device. False: the file cannot be made.
@@ -87,26 +81,56 @@ namespace {
 struct Session {
     platform::World world;
     std::optional<Autoplayer> bot;
+    platform::InputPlan input;
+    std::uint64_t seed = 0;
+    bool windowed = false;
 };
 
-} // namespace
+// A scene load or the start of a pause is a quiet moment: the store tries its
+// file again after a failed write and folds the WAL into the file.
+class QuietMoments {
+public:
+    void beforeFrame(platform::World& world) {
+        const bool paused = world.system<platform::GamePause>().paused();
+        const bool loadPending = world.scenes().loadPending();
+        if ((paused && !paused_) || (loadPending_ && !loadPending))
+            platform::KeyValueStore::current().checkpoint();
+        paused_ = paused;
+        loadPending_ = loadPending;
+    }
 
-int run(const Options& options) {
+private:
+    bool paused_ = false;
+    bool loadPending_ = false;
+};
+
+// The log, the output paths and the input plan; the seed from the plan, the
+// flag or the clock.
+int prepareRun(const Options& options, Session& session) {
     using platform::Console;
+    std::string error;
+    if (!checkOutputPaths(options, error)) {
+        Console::error(error);
+        return kExitBadFlags;
+    }
     if (!options.log.empty() && !Console::openLogFile(options.log)) {
         std::fprintf(stderr, "clanwood: cannot open log file \"%s\"\n", options.log.c_str());
         return kExitBadFlags;
     }
-    platform::InputPlan input;
-    std::string inputError;
-    if (!platform::prepareInput({options.input, options.record, options.replay}, input, inputError)) {
-        Console::error(inputError);
+    if (!platform::prepareInput({options.input, options.record, options.replay}, session.input, error)) {
+        Console::error(error);
         return kExitBadFlags;
     }
-    std::uint64_t seed = input.seed ? *input.seed : options.seed ? *options.seed : seedFromClock();
-    platform::Random::seed(seed);
-    Console::info("seed " + std::to_string(seed));
+    const platform::InputPlan& input = session.input;
+    session.seed = input.seed ? *input.seed : options.seed ? *options.seed : seedFromClock();
+    platform::Random::seed(session.seed);
+    Console::info("seed " + std::to_string(session.seed));
+    return kExitOk;
+}
 
+// The data directory, a new game if asked, the store and its crash-trial hooks.
+int openStore(const Options& options) {
+    using platform::Console;
     if (!options.dataDir.empty()) platform::setDataDirectory(options.dataDir);
     if (!prepareDataDirectory(!options.dataDir.empty())) return kExitBadFlags;
     if (options.newGame && !startNewGame(platform::storeFilePath())) return 1; // declined, or the move failed
@@ -121,9 +145,14 @@ int run(const Options& options) {
                        "\": " + std::strerror(errno));
         return kExitBadFlags;
     }
+    store.killInsideBatch(options.killInAction, options.killAfterWrites);
+    return kExitOk;
+}
 
-    // A window unless asked otherwise or there is no display to open one on.
-    bool windowed = !options.headless;
+// A window unless asked otherwise or there is no display to open one on.
+int chooseWindow(const Options& options, bool& windowed) {
+    using platform::Console;
+    windowed = !options.headless;
     if (windowed) {
 #if CLANWOOD_HAS_WINDOW
         std::string why = platform::displayUnavailableReason();
@@ -145,64 +174,82 @@ int run(const Options& options) {
 #if CLANWOOD_HAS_WINDOW
     if (windowed) platform::keepConsoleHistory();
 #endif
-    // The run's state is on the heap: in a browser the page's frame loop goes
-    // on using it after run() has returned.
-    auto session = std::make_unique<Session>();
-    platform::World& world = session->world;
+    return kExitOk;
+}
+
+// The components, the assets, the framework and the first scene; then the input.
+int loadWorld(const Options& options, Session& session) {
+    platform::World& world = session.world;
     registerAllComponents();
     std::string assetDir = options.assetDir.empty() ? defaultAssetDirectory() : options.assetDir;
     if (!platform::loadAssets(world, {assetDir, platform::dataDirectory(), {}})) return kExitBadAssets;
     platform::applyTimeSettings(world.clock());
-    if (!loadAnimators(assetDir + "/animators")) return kExitBadAssets;
-    platform::applyReplaySettings(input);
-    if (!startSound(world, options, windowed)) return kExitBadFlags;
+    if (!loadAnimatorFiles(assetDir, options.scene)) return kExitBadAssets;
+    platform::applyReplaySettings(session.input);
+    if (!startSound(world, options, session.windowed)) return kExitBadFlags;
     // The phone starts its cloud SDK with the application, before the framework.
     world.addApplicationLoadHook([] { platform::CloudSdkService::startWithApplication(); });
     KestroSDK::installStartup(world);
     bool loaded = options.scene.empty() ? world.loadFirstScene(0)
                                         : platform::loadFirstSceneFromFile(world, options.scene);
     if (!loaded) return kExitBadAssets;
-    if (!platform::startInput(world, input, seed, inputError)) {
-        Console::error(inputError);
+    std::string error;
+    if (!platform::startInput(world, session.input, session.seed, error)) {
+        platform::Console::error(error);
         return kExitBadFlags;
     }
+    return kExitOk;
+}
 
-    long frames = options.frames.value_or(input.endFrame ? long(*input.endFrame) : -1);
+// The frames, in the window or headless. False when the window failed;
+// `inBrowser` when the page's frame loop goes on with the session.
+bool runFrames(const Options& options, std::unique_ptr<Session>& session, bool& inBrowser) {
+    platform::World& world = session->world;
+    long frames = options.frames.value_or(session->input.endFrame ? long(*session->input.endFrame) : -1);
     std::optional<Autoplayer>& bot = session->bot;
-    if (options.autoplay) bot.emplace(double(options.autoplayLimitMinutes.value_or(60.0f)) * 60.0);
+    auto quiet = std::make_shared<QuietMoments>();
     // Headless, the bot's run ends with its victory or its time limit; in the
     // window it goes on playing until the window closes.
-    auto botDone = [&] { return bot && !windowed && (bot->won() || bot->outOfTime(world)); };
+    auto botDone = [&] { return bot && !session->windowed && (bot->won() || bot->outOfTime(world)); };
 #if CLANWOOD_HAS_WINDOW
-    if (windowed) {
+    if (session->windowed) {
         platform::WindowOptions window;
-        if (bot)
-            window.beforeFrame = [s = session.get()] {
-                s->bot->beforeFrame(s->world);
-                return true;
-            };
+        window.beforeFrame = [s = session.get(), quiet] {
+            quiet->beforeFrame(s->world);
+            if (s->bot) s->bot->beforeFrame(s->world);
+            return true;
+        };
         if (frames >= 0) window.frames = frames;
         window.screenshot = options.screenshot;
         if (!options.replay.empty())
             window.fixedFrameTime = options.dt; // replays step the recorded frame time
         const platform::WindowRunResult shown = platform::runWindow(world, window);
-        if (!shown.ok) return 1;
+        if (!shown.ok) return false;
         if (shown.continuesInBrowser) {
             session.release(); // the page's frames run the world from here on
-            return kExitOk;
+            inBrowser = true;
+            return true;
         }
         frames = 0;
     }
 #endif
     for (long i = 0; frames < 0 || i < frames; ++i) {
+        quiet->beforeFrame(world);
         if (bot) bot->beforeFrame(world);
         world.runFrame(options.dt);
         if (platform::Application::quitRequested() || botDone()) break;
     }
+    return true;
+}
+
+// The bot's verdict and report, the recording, --inspect and --dump-store.
+int finishRun(const Options& options, Session& session) {
+    using platform::Console;
+    platform::World& world = session.world;
     int exitCode = kExitOk;
-    if (bot) {
+    if (Autoplayer* bot = session.bot ? &*session.bot : nullptr) {
         // Headless, a run without a win is a failure; in the window the player closed it.
-        if (!bot->won() && !windowed) {
+        if (!bot->won() && !session.windowed) {
             Console::error(bot->stuckLine(world));
             bot->noteStuck(world);
             exitCode = 1;
@@ -217,7 +264,6 @@ int run(const Options& options) {
             }
         }
     }
-
     world.system<platform::InputSystem>().finishRecording();
     bool inspected = true;
     if (!options.inspect.empty()) {
@@ -225,9 +271,27 @@ int run(const Options& options) {
         inspected = !dump.empty();
         std::fputs(dump.c_str(), stdout);
     }
+    platform::KeyValueStore& store = platform::KeyValueStore::current();
     if (options.dumpStore) std::fputs(platform::formatStoreDump(store).c_str(), stdout);
     store.close();
     return inspected ? exitCode : kExitBadFlags;
+}
+
+} // namespace
+
+int run(const Options& options) {
+    // The run's state is on the heap: in a browser the page's frame loop goes
+    // on using it after run() has returned.
+    auto session = std::make_unique<Session>();
+    if (int code = prepareRun(options, *session); code != kExitOk) return code;
+    if (int code = openStore(options); code != kExitOk) return code;
+    if (int code = chooseWindow(options, session->windowed); code != kExitOk) return code;
+    if (int code = loadWorld(options, *session); code != kExitOk) return code;
+    if (options.autoplay) session->bot.emplace(double(options.autoplayLimitMinutes.value_or(60.0f)) * 60.0);
+    bool inBrowser = false;
+    if (!runFrames(options, session, inBrowser)) return 1;
+    if (inBrowser) return kExitOk;
+    return finishRun(options, *session);
 }
 
 } // namespace app

@@ -4,38 +4,35 @@
 
 #include "platform/core/console.h"
 #include "platform/store/store.h"
+#include "platform/store/stored_value.h"
 
 namespace KestroSDK::hard_data_detail {
 
-namespace {
-platform::KeyValueStore& store() {
-    return platform::KeyValueStore::current();
-}
-} // namespace
+using platform::KeyValueStore;
 
 bool has(const std::string& key) {
-    return store().has(key);
+    return KeyValueStore::current().has(key);
 }
 std::int32_t getInt(const std::string& key) {
-    return store().getInt(key);
+    return KeyValueStore::current().getInt(key);
 }
 float getFloat(const std::string& key) {
-    return store().getFloat(key);
+    return platform::StoredFloat(key, 0).get();
 }
 std::string getString(const std::string& key) {
-    return store().getString(key);
+    return KeyValueStore::current().getString(key);
 }
 void setInt(const std::string& key, std::int32_t value) {
-    store().setInt(key, value);
+    KeyValueStore::current().setInt(key, value);
 }
 void setFloat(const std::string& key, float value) {
-    store().setFloat(key, value);
+    KeyValueStore::current().setFloat(key, value);
 }
 void setString(const std::string& key, const std::string& value) {
-    store().setString(key, value);
+    KeyValueStore::current().setString(key, value);
 }
 void remove(const std::string& key) {
-    store().remove(key);
+    KeyValueStore::current().remove(key);
 }
 void error(const char* text) {
     platform::Console::error(text);

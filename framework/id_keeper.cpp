@@ -12,8 +12,8 @@ const std::string& IDKeeper::id() const {
 }
 
 void IDKeeper::visitFields(platform::FieldVisitor& v) {
-    v("androidID", androidID);
-    v("iosID", iosID);
+    v.secret("androidID", androidID);
+    v.secret("iosID", iosID);
 }
 
 } // namespace KestroSDK

@@ -12,14 +12,22 @@ kills it with SIGKILL at a random moment, and checks after each kill that
 The data directory is kept from trial to trial, so each one starts from what
 the last left. Prints one line per failing trial and a summary table.
 
+With --in-action the kills fall inside chosen game actions instead: the bot
+plays from a fresh store and the game kills itself (--kill-in-action) right
+after a drawn write of the action's store batch; the restarted store must
+hold the action wholly done or wholly undone.
+
     python3 scripts/crash_trials.py [-n 200] [--seed 1] [--game PATH] [--keep DIR]
+    python3 scripts/crash_trials.py -n 200 --in-action "victory reset" --in-action "troop purchase"
 
 Needs a built game (default build-release/app/clanwood; scripts/play.sh builds
 it) and Python 3 with its sqlite3 module (Debian: python3).
 """
 import argparse
+import concurrent.futures
 import os
 import random
+import shutil
 import signal
 import sqlite3
 import statistics
@@ -78,11 +86,9 @@ def parse_value(kind, text):
     raise ValueError("unknown kind " + kind)
 
 
-def read_journal(path):
-    """(acknowledged writes in order, the write in flight or None)."""
-    done, pending = [], None
+def journal_lines(path):
     if not os.path.exists(path):
-        return done, pending
+        return []
     with open(path, "rb") as f:
         data = f.read().decode("utf-8", "surrogateescape")
     lines = data.split("\n")
@@ -90,24 +96,71 @@ def read_journal(path):
         lines.pop()
     elif lines:
         lines.pop()  # a line cut off by the kill: that write never started
-    for line in lines:
+    return lines
+
+
+def parse_write(line):
+    parts = line.split("\t")
+    if len(parts) != 4 or parts[0] != "begin":
+        raise ValueError("journal: unreadable line " + repr(line[:80]))
+    key, kind, value = unescape(parts[1]), parts[2], parts[3]
+    if kind in ("removed", "removedAll"):
+        return (kind, key, None)
+    return ("set", key, parse_value(kind, value))
+
+
+def read_journal(path):
+    """(acknowledged writes in order, the writes in flight: one write, or a
+    whole batch, which the store holds all of or none of).
+
+    A single write is "begin" then "end"; a batch is "batch<TAB>name" (inner
+    batches add their own such line), its writes' "begin" lines, one "end"."""
+    done, pending, batch = [], [], None
+    for line in journal_lines(path):
         if line == "end":
-            if pending is None:
+            if batch is not None:
+                done.extend(batch)
+                batch = None
+            elif pending:
+                done.extend(pending)
+                pending = []
+            else:
                 raise ValueError("journal: 'end' without a write")
-            done.append(pending)
-            pending = None
             continue
-        parts = line.split("\t")
-        if len(parts) != 4 or parts[0] != "begin":
-            raise ValueError("journal: unreadable line " + repr(line[:80]))
-        if pending is not None:
+        if line.startswith("batch\t"):
+            if pending:
+                raise ValueError("journal: a batch began inside a write")
+            if batch is None:
+                batch = []
+            continue
+        write = parse_write(line)
+        if batch is not None:
+            batch.append(write)
+        elif pending:
             raise ValueError("journal: a write began before the last one ended")
-        key, kind, value = unescape(parts[1]), parts[2], parts[3]
-        if kind in ("removed", "removedAll"):
-            pending = (kind, key, None)
         else:
-            pending = ("set", key, parse_value(kind, value))
+            pending = [write]
+    if batch is not None:
+        pending = batch
     return done, pending
+
+
+def first_batch_sizes(path):
+    """Writes of the first batch of each name, counted from where it opens to
+    the end of the outermost batch around it (as --kill-in-action counts)."""
+    sizes, open_marks, count = {}, None, 0
+    for line in journal_lines(path):
+        if line.startswith("batch\t"):
+            if open_marks is None:
+                open_marks, count = [], 0
+            open_marks.append((line[6:], count))
+        elif line == "end":
+            for name, start in open_marks or []:
+                sizes.setdefault(name, count - start)
+            open_marks = None
+        elif open_marks is not None:
+            count += 1
+    return sizes
 
 
 def apply(state, write):
@@ -183,25 +236,40 @@ def run_trial(args, data_dir, kill_after, report):
         game.wait()
         killed = True
 
-    result = {"killed": killed, "seconds": time.monotonic() - start, "acked": 0, "inflight": 0, "lost": 0,
-              "phantom": 0, "integrity": True, "restart": True, "aside": 0}
+    result = {"killed": killed, "seconds": time.monotonic() - start}
+    judge(args, data_dir, before, journal, result, report)
+    return result
+
+
+def judge(args, data_dir, before, journal, result, report, restart_output=None):
+    """Checks the store against the journal, then restarts the game on it."""
+    store_path = os.path.join(data_dir, "store.db")
+    result.update({"acked": 0, "inflight": 0, "lost": 0, "phantom": 0, "integrity": True, "restart": True,
+                   "aside": 0, "batch": 0, "outcome": "-"})
     done, pending = read_journal(journal)
     result["acked"] = len(done)
     result["inflight"] = 1 if pending else 0
+    result["batch"] = len(pending)
 
     expected = dict(before)
     for w in done:
         apply(expected, w)
     alternative = dict(expected)
-    if pending:
-        apply(alternative, pending)
+    for w in pending:
+        apply(alternative, w)
 
     actual, unreadable, integrity = read_store(store_path)
     if integrity != "ok" or unreadable:
         result["integrity"] = False
         report("integrity: %s, %d unreadable rows" % (integrity, unreadable))
-    # The store holds either every acknowledged write, or that and the write in flight.
-    if actual != expected and actual != alternative:
+    # The store holds every acknowledged write, and the writes in flight
+    # (one write, or one whole batch) either all or none.
+    if actual == expected:
+        result["outcome"] = "undone" if pending else "-"
+    elif actual == alternative:
+        result["outcome"] = "done"
+    else:
+        result["outcome"] = "partial"
         for key in sorted(set(expected) | set(actual)):
             want, got = expected.get(key), actual.get(key)
             if got == want or (pending and got == alternative.get(key)):
@@ -212,18 +280,105 @@ def run_trial(args, data_dir, kill_after, report):
             else:
                 result["lost"] += 1
                 report("entry %r is %s, acknowledged %s" % (key, describe(got), describe(want)))
+        if not result["lost"] and not result["phantom"]:
+            result["lost"] += 1
+            report("the writes in flight are in the store in part")
 
     # The game starts again on the store it left, says nothing is wrong, moves nothing aside.
-    restart = subprocess.run(game_args(args, data_dir) + ["--frames", "3"], stdout=subprocess.DEVNULL,
+    restart = subprocess.run(game_args(args, data_dir) + ["--frames", "3"], stdout=subprocess.PIPE,
                              stderr=subprocess.PIPE, timeout=120)
     errors = [l for l in restart.stderr.decode(errors="replace").splitlines() if l.startswith("error: ")]
     if restart.returncode != 0 or errors:
         result["restart"] = False
         report("restart: exit %d %s" % (restart.returncode, errors[:1]))
+    if restart_output is not None:
+        restart_output.append(restart.stdout.decode(errors="replace") + restart.stderr.decode(errors="replace"))
     result["aside"] = len(aside_files(data_dir))
     if result["aside"]:
         report("moved aside: %s" % aside_files(data_dir))
-    return result
+
+
+# ---- kills inside a chosen action ----
+
+def bot_args(args, data_dir, journal, seed):
+    return [args.game, "--headless", "--seed", str(seed), "--data-dir", data_dir, "--asset-dir", args.asset_dir,
+            "--autoplay", "--autoplay-limit", "45", "--write-journal", journal]
+
+
+def calibrate_actions(args, seeds, workdir):
+    """For each seed, the writes of the first batch of each action in a whole bot game."""
+    sizes = {}
+    def one(seed):
+        data_dir = os.path.join(workdir, "calibrate-%d" % seed)
+        journal = os.path.join(workdir, "calibrate-%d.journal" % seed)
+        subprocess.run(bot_args(args, data_dir, journal, seed), stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=600)
+        return seed, first_batch_sizes(journal)
+    with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
+        for seed, found in pool.map(one, seeds):
+            sizes[seed] = found
+    return sizes
+
+
+def run_action_trial(args, workdir, index, seed, action, k):
+    data_dir = os.path.join(workdir, "trial-%d" % index)
+    journal = os.path.join(workdir, "trial-%d.journal" % index)
+    lines = []
+    game = subprocess.run(bot_args(args, data_dir, journal, seed) + ["--kill-in-action", "%s:%d" % (action, k)],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=600)
+    result = {"killed": game.returncode == -signal.SIGKILL, "seed": seed, "action": action, "k": k}
+    if not result["killed"]:
+        lines.append("the game was not killed inside %s (exit %d)" % (action, game.returncode))
+    output = []
+    judge(args, data_dir, {}, journal, result, lines.append, output)
+    # A victory undone must not be won again at the restart's first frames.
+    result["won_again"] = "enemy clans remaining = 0" in output[0]
+    if result["won_again"]:
+        lines.append("the restart won the game again at once")
+    shutil.rmtree(data_dir, ignore_errors=True)
+    return result, lines
+
+
+def action_trials(args):
+    workdir = tempfile.mkdtemp(prefix="clanwood_crash_actions_")
+    seeds = list(range(1, args.seeds + 1))
+    sizes = calibrate_actions(args, seeds, workdir)
+    rng = random.Random(args.seed)
+    plan = []
+    for i in range(args.trials):
+        action = args.in_action[i % len(args.in_action)]
+        usable = [s for s in seeds if sizes[s].get(action, 0) > 0]
+        if not usable:
+            sys.exit("crash_trials: no bot game reaches %r" % action)
+        seed = rng.choice(usable)
+        plan.append((i + 1, seed, action, rng.randint(1, sizes[seed][action])))
+    results, failing = [], 0
+    with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
+        futures = [pool.submit(run_action_trial, args, workdir, *p) for p in plan]
+        for (index, seed, action, k), future in zip(plan, futures):
+            r, lines = future.result()
+            results.append(r)
+            if lines:
+                failing += 1
+                for line in lines:
+                    print("trial %d (seed %d, %s after write %d): %s" % (index, seed, action, k, line))
+
+    print("| action | writes in it (per seed) | kills | killed inside | wholly undone | wholly done "
+          "| in part | acknowledged writes lost | integrity failures | restart errors | won again at restart |")
+    print("| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- |")
+    for action in args.in_action:
+        rs = [r for r in results if r["action"] == action]
+        counts = sorted({sizes[s].get(action, 0) for s in seeds if sizes[s].get(action, 0)})
+        print("| %s | %s | %d | %d | %d | %d | %d | %d | %d | %d | %d |" % (
+            action, "-".join(str(c) for c in (counts[0], counts[-1])) if len(counts) > 1 else counts[0],
+            len(rs), sum(r["killed"] for r in rs), sum(r["outcome"] == "undone" for r in rs),
+            sum(r["outcome"] == "done" for r in rs), sum(r["outcome"] == "partial" for r in rs),
+            sum(r["lost"] for r in rs), sum(not r["integrity"] for r in rs), sum(not r["restart"] for r in rs),
+            sum(r["won_again"] for r in rs)))
+    print("trials with any fault: %d of %d (seeds 1-%d, kill points drawn with --seed %d)" % (
+        failing, len(results), args.seeds, args.seed))
+    shutil.rmtree(workdir, ignore_errors=True)
+    return 1 if failing else 0
 
 
 def main():
@@ -236,9 +391,17 @@ def main():
     p.add_argument("--input", default=os.path.join(ROOT, "tests/fixtures/game/first_session.jsonl"))
     p.add_argument("--frames", type=int, default=4000, help="frames of one session")
     p.add_argument("--keep", help="data directory to use and keep (default: a temporary one)")
+    p.add_argument("--in-action", action="append", metavar="ACTION",
+                   help="kill inside this store batch instead (repeatable), e.g. 'victory reset', "
+                        "'troop purchase': the bot plays each trial from a fresh store and the game kills "
+                        "itself after a drawn write of the action")
+    p.add_argument("--seeds", type=int, default=8, help="with --in-action: bot games seeded 1..N")
+    p.add_argument("-j", "--jobs", type=int, default=4, help="with --in-action: trials at once")
     args = p.parse_args()
     if not os.access(args.game, os.X_OK):
         sys.exit("crash_trials: no game at %s (build it with scripts/play.sh --frames 1)" % args.game)
+    if args.in_action:
+        return action_trials(args)
 
     data_dir = args.keep or tempfile.mkdtemp(prefix="clanwood_crash_")
     os.makedirs(data_dir, exist_ok=True)
@@ -247,6 +410,7 @@ def main():
     # Whole sessions on a store carried from run to run set the range of kill
     # moments: the quickest of three, lowered whenever a trial ends before its kill.
     calibration = os.path.join(tempfile.mkdtemp(prefix="clanwood_crash_cal_"), "data")
+    os.makedirs(calibration)  # the journal is written there, and a flag's folder must exist
     session_seconds, calibration_writes = None, 0
     for _ in range(3):
         journal = os.path.join(calibration, "j")

@@ -39,7 +39,7 @@ void takeUnitIdsFromSettings(platform::AdFormat format, IDKeeper& keeper) {
     std::string android, ios;
     if (v->kind != platform::SettingValue::Kind::Table || !text("androidID", android) ||
         !text("iosID", ios)) {
-        Console::error("settings: " + path +
+        Console::error(platform::settingLabel(path) +
                        " must be a table of the texts androidID and iosID; the scene's identifiers stay");
         return;
     }
@@ -68,7 +68,7 @@ void AdsMan::awake() {
         if (v->kind == platform::SettingValue::Kind::Bool)
             enableTestUI = v->boolean;
         else
-            Console::error(std::string("settings: ") + kEnableTestUISetting +
+            Console::error(platform::settingLabel(kEnableTestUISetting) +
                            " must be true or false; the scene's value stays");
     }
 }

@@ -10,6 +10,7 @@
 #include "platform/core/settings.h"
 #include "platform/services/ad_mediation.h"
 #include "platform/services/install_attribution.h"
+#include "platform/store/store.h"
 #include "platform/ui/selectable.h"
 
 namespace KestroSDK {
@@ -84,13 +85,17 @@ void GDPRMan::RequestGDPRFlow() {
 }
 
 void GDPRMan::OnGDPRFlowResult(bool analytics, bool ads) {
-    choiceConfirmed().value(true);
-    analyticsState().value(analytics);
-    adsState().value(ads);
-    platform::AdMediationService::setHasUserConsent(ads);
-    if (!analytics && !attributionForgot().value()) {
-        platform::InstallAttributionService::forgetThisDevice();
-        attributionForgot().value(true);
+    {
+        // The choice is stored whole, or not at all.
+        platform::StoreBatch batch("consent choice");
+        choiceConfirmed().value(true);
+        analyticsState().value(analytics);
+        adsState().value(ads);
+        platform::AdMediationService::setHasUserConsent(ads);
+        if (!analytics && !attributionForgot().value()) {
+            platform::InstallAttributionService::forgetThisDevice();
+            attributionForgot().value(true);
+        }
     }
     if (auto report = ReportModuleIsReady) report(Instance.get());
     ReportModuleIsReady = nullptr;

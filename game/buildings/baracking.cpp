@@ -20,6 +20,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/store/store.h"
+#include "platform/store/stored_value.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
 
@@ -31,8 +32,11 @@ namespace {
 constexpr const char* kTroopNumKey = "NUM_TROOPS";
 constexpr const char* kInitialBonusKey = "INIT_BONUS_TROOPS";
 
-KeyValueStore& store() {
-    return KeyValueStore::current();
+StoredCount troopcount() {
+    return {kTroopNumKey, 0, kTroopRange};
+}
+StoredCount troopsbought() {
+    return {kInitialBonusKey, 0, kTroopRange};
 }
 
 // A unit direction in the ground plane, drawn from the unit disc.
@@ -84,25 +88,22 @@ void Baracking::visitFields(FieldVisitor& v) {
 // ---- persisted values ----
 
 int Baracking::troopnum() const {
-    return store().getInt(kTroopNumKey, 0);
+    return troopcount().get();
 }
 void Baracking::settroopnum(int value) {
-    store().setInt(kTroopNumKey, value);
+    troopcount().set(value);
 }
 int Baracking::initialbonus() const {
-    return store().getInt(kInitialBonusKey, 0);
+    return troopsbought().get();
 }
 void Baracking::setinitialbonus(int value) {
-    store().setInt(kInitialBonusKey, value);
-}
-std::string Baracking::upgradeindexkey() const {
-    return "BUILDING_UPGRADE_INDEX_" + std::to_string(costindex);
+    troopsbought().set(value);
 }
 int Baracking::currentupgradeindex() const {
-    return store().getInt(upgradeindexkey(), 0);
+    return upgradeindex().get();
 }
 void Baracking::setcurrentupgradeindex(int value) {
-    store().setInt(upgradeindexkey(), value);
+    upgradeindex().set(value);
 }
 float Baracking::singletroopcost() const {
     return kBaseTroopCost + increaserate * float(initialbonus());
@@ -213,13 +214,15 @@ void Baracking::setvalues() {
 }
 
 void Baracking::buyonetroop() {
+    // The troop, its price and the next price are stored as one.
+    StoreBatch batch("troop purchase");
     PLayerMoveCtrl* player = PLayerMoveCtrl::instance.get();
     if (findexchangemetrics() <= 0 || !player || !newTroopGen(false)) {
         Console::info("button1 pressed but NOT executed");
         return;
     }
     playSound(world(), "troop_bought");
-    player->FoodResourceCtrl(-(increaserate * float(initialbonus()) + kBaseTroopCost));
+    player->FoodResourceCtrl(-singletroopcost());
     setinitialbonus(initialbonus() + 1);
     ui::setInteractable(total, findexchangemetrics() > 0);
     setvalues();

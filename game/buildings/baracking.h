@@ -65,7 +65,6 @@ public:
     void setinitialbonus(int value);
     int currentupgradeindex() const;
     void setcurrentupgradeindex(int value);
-    std::string upgradeindexkey() const;
     // 50 + increaserate × initialbonus: the food price of the next troop.
     float singletroopcost() const;
 

@@ -16,16 +16,11 @@
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "platform/store/store.h"
+#include "platform/store/stored_value.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
 
 namespace game {
-
-namespace {
-platform::KeyValueStore& store() {
-    return platform::KeyValueStore::current();
-}
-} // namespace
 
 void Buildable::visitFields(platform::FieldVisitor& v) {
     Behaviour::visitFields(v);
@@ -47,18 +42,24 @@ std::string Buildable::woodcostkey() const {
 std::string Buildable::peoplecostkey() const {
     return "REMAINING_PEOPLECOST_OF_BUILDING_" + std::to_string(costindex);
 }
+std::string Buildable::upgradeindexkey() const {
+    return "BUILDING_UPGRADE_INDEX_" + std::to_string(costindex);
+}
+platform::StoredCount Buildable::upgradeindex() const {
+    return {upgradeindexkey(), 0, platform::kLevelRange};
+}
 
 float Buildable::costremaining() const {
-    return store().getFloat(woodcostkey(), buildcost);
+    return platform::StoredFloat(woodcostkey(), buildcost).get();
 }
 void Buildable::setcostremaining(float value) {
-    store().setFloat(woodcostkey(), value);
+    platform::StoredFloat(woodcostkey(), buildcost).set(value);
 }
 int Buildable::pplcostremaining() const {
-    return store().getInt(peoplecostkey(), buildcostppl);
+    return platform::StoredCount(peoplecostkey(), buildcostppl, platform::kTroopRange).get();
 }
 void Buildable::setpplcostremaining(int value) {
-    store().setInt(peoplecostkey(), value);
+    platform::StoredCount(peoplecostkey(), buildcostppl, platform::kTroopRange).set(value);
 }
 
 void Buildable::start() {
@@ -114,6 +115,8 @@ void Buildable::onTriggerExit(platform::Collider& other) {
 }
 
 void Buildable::tryunlocking(float amount, bool saveppl) {
+    // Workers, wood and the unlock they complete are stored as one.
+    platform::StoreBatch batch("building payment");
     mancost(saveppl);
     if (costremaining() > 0) {
         auto* player = PLayerMoveCtrl::instance.get();
@@ -136,6 +139,7 @@ void Buildable::tryunlocking(float amount, bool saveppl) {
 
 void Buildable::mancost(bool atstart) {
     if (!atstart) {
+        platform::StoreBatch batch("worker cost");
         // Every troop available up to the cost is taken in this one call.
         auto* barracks = Baracking::instance.get();
         while (barracks && pplcostremaining() > 0) {

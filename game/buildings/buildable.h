@@ -10,6 +10,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/store/stored_value.h"
 
 namespace platform {
 class Object;
@@ -41,6 +42,9 @@ public:
     void setpplcostremaining(int value);
     std::string woodcostkey() const;   // "REMAINING_WOODCOST_OF_BUILDING_<costindex>"
     std::string peoplecostkey() const; // "REMAINING_PEOPLECOST_OF_BUILDING_<costindex>"
+    // The level bought of a building with an upgrade path (barracks, sawmill).
+    std::string upgradeindexkey() const; // "BUILDING_UPGRADE_INDEX_<costindex>"
+    platform::StoredCount upgradeindex() const;
 
     // Pays `amount` wood (as far as the player has it) and unlocks when nothing
     // is left to pay; with `saveppl` no troop is taken.

@@ -13,6 +13,7 @@
 #include "platform/core/sound_cues.h"
 #include "platform/core/time.h"
 #include "platform/store/store.h"
+#include "platform/store/stored_value.h"
 #include "platform/ui/graphic.h"
 
 namespace game {
@@ -32,10 +33,10 @@ std::string LandPiece::costkey() const {
     return "REMAINING_COST_OF_LAND_" + std::to_string(landindex);
 }
 float LandPiece::costremaining() const {
-    return platform::KeyValueStore::current().getFloat(costkey(), costofUnlock);
+    return platform::StoredFloat(costkey(), costofUnlock).get();
 }
 void LandPiece::setcostremaining(float value) {
-    platform::KeyValueStore::current().setFloat(costkey(), value);
+    platform::StoredFloat(costkey(), costofUnlock).set(value);
 }
 
 void LandPiece::start() {
@@ -54,6 +55,8 @@ void LandPiece::onTriggerStay(platform::Collider& other) {
 }
 
 void LandPiece::tryunlocking(float amount, bool atstart) {
+    // The payment and the unlock it completes are stored as one.
+    platform::StoreBatch batch("plot payment");
     // Also at start with 0, which refreshes the player's gold label.
     auto* player = PLayerMoveCtrl::instance.get();
     const float taken = player ? player->draingold(amount) : 0.0f;

@@ -2,6 +2,7 @@
 
 #include "game/player/playermovectrl.h"
 #include "platform/store/store.h"
+#include "platform/store/stored_value.h"
 
 namespace game {
 
@@ -27,17 +28,16 @@ void Sawmilling::visitFields(platform::FieldVisitor& v) {
 }
 
 float Sawmilling::woodstore() const {
-    return platform::KeyValueStore::current().getFloat(kWoodStoreKey, 0);
+    return platform::StoredFloat(kWoodStoreKey, 0).get();
 }
 void Sawmilling::setwoodstore(float value) {
-    platform::KeyValueStore::current().setFloat(kWoodStoreKey, value);
+    platform::StoredFloat(kWoodStoreKey, 0).set(value);
 }
 int Sawmilling::currentupgradeindex() const {
-    return platform::KeyValueStore::current().getInt("BUILDING_UPGRADE_INDEX_" + std::to_string(costindex),
-                                                     0);
+    return upgradeindex().get();
 }
 void Sawmilling::setcurrentupgradeindex(int value) {
-    platform::KeyValueStore::current().setInt("BUILDING_UPGRADE_INDEX_" + std::to_string(costindex), value);
+    upgradeindex().set(value);
 }
 
 void Sawmilling::OnStart() {

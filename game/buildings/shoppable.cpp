@@ -5,6 +5,7 @@
 #include "platform/core/format.h"
 #include "platform/core/object.h"
 #include "platform/core/resources.h"
+#include "platform/store/store.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
 
@@ -75,6 +76,7 @@ void Shoppable::exchange(float factor) {
     auto* player = PLayerMoveCtrl::instance.get();
     if (!player) return;
     const ExchangeQuote q = quoteExchange(player->woodpool(), exchangerate, factor);
+    platform::StoreBatch batch("trade");
     player->GoldResourceCtrl(float(q.gold));
     player->woodResourceCtrl(-float(q.wood));
     if (factor == 1.0f) ui::setActive(exchangepanel, false);

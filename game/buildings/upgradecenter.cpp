@@ -4,6 +4,7 @@
 #include "game/player/playermovectrl.h"
 #include "platform/core/format.h"
 #include "platform/store/store.h"
+#include "platform/store/stored_value.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
 
@@ -12,8 +13,11 @@ namespace game {
 namespace {
 constexpr const char* kWoodLevelKey = "WOODCHOPINDEX";
 constexpr const char* kFoodLevelKey = "FOODGATHERINDEX";
-platform::KeyValueStore& store() {
-    return platform::KeyValueStore::current();
+platform::StoredCount woodlevel() {
+    return {kWoodLevelKey, 0, platform::kLevelRange};
+}
+platform::StoredCount foodlevel() {
+    return {kFoodLevelKey, 0, platform::kLevelRange};
 }
 
 // Buys one level when the pool holds strictly more than the price; the pool is
@@ -52,16 +56,16 @@ void UpgradeCenter::visitFields(platform::FieldVisitor& v) {
 }
 
 int UpgradeCenter::woodchoppingindex() const {
-    return store().getInt(kWoodLevelKey, 0);
+    return woodlevel().get();
 }
 void UpgradeCenter::setwoodchoppingindex(int value) {
-    store().setInt(kWoodLevelKey, value);
+    woodlevel().set(value);
 }
 int UpgradeCenter::foodgatheringindex() const {
-    return store().getInt(kFoodLevelKey, 0);
+    return foodlevel().get();
 }
 void UpgradeCenter::setfoodgatheringindex(int value) {
-    store().setInt(kFoodLevelKey, value);
+    foodlevel().set(value);
 }
 
 float UpgradeCenter::currentwoodperhit() const {
@@ -93,12 +97,14 @@ float UpgradeCenter::intpow(float num, int pow) {
 }
 
 void UpgradeCenter::increasetoolevel() {
+    platform::StoreBatch batch("upgrade");
     if (!buylevel(currentwoodupgradecost())) return;
     setwoodchoppingindex(woodchoppingindex() + 1);
     resetvalues();
 }
 
 void UpgradeCenter::increasefoodlevel() {
+    platform::StoreBatch batch("upgrade");
     if (!buylevel(currentfoodupgradecost())) return;
     setfoodgatheringindex(foodgatheringindex() + 1);
     resetvalues();

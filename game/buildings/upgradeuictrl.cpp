@@ -4,6 +4,7 @@
 #include "game/player/playermovectrl.h"
 #include "platform/core/format.h"
 #include "platform/core/object.h"
+#include "platform/store/store.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
 
@@ -36,10 +37,15 @@ void UpgradeUICTRL::generatefunctionality(const std::string& maintext, const std
     ui::setText(titletext, title);
     checkpress = cost;
     ui::setText(buttontext, platform::formatFloat(cost));
-    // The caller's action first, then the charge, then the panel closes.
-    ui::armPanelButton(upgradebutton, object(), std::move(buttonpress), [cost] {
-        if (auto* player = PLayerMoveCtrl::instance.get()) player->woodResourceCtrl(-cost);
-    });
+    // The caller's action first, then the charge, stored as one; then the panel closes.
+    ui::armPanelButton(
+        upgradebutton, object(),
+        [action = std::move(buttonpress), cost] {
+            platform::StoreBatch batch("upgrade");
+            if (action) action();
+            if (auto* player = PLayerMoveCtrl::instance.get()) player->woodResourceCtrl(-cost);
+        },
+        nullptr);
 }
 
 } // namespace game

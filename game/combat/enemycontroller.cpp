@@ -13,6 +13,7 @@
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/store/store.h"
 
 namespace game {
 
@@ -123,6 +124,8 @@ void EnemyController::deathmanagement(troopCtrl* troop, float time) {
     playSoundAt(world(), "battle_hit", transform().position());
     if (anim) anim->setTrigger("fight");
     Ref<troopCtrl> fallen = troop;
+    // Both sides' counts, and a defeat or win they bring, are stored as one.
+    StoreBatch batch("battle contact");
     if (EnemyManager* clan = enemyparent.get()) clan->checkremove(this, time);
     if (EnemyManager* clan = enemyparent.get(); clan && fallen)
         clan->killplayertroop(fallen.get(), transform().position(), time);

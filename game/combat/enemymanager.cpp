@@ -17,6 +17,7 @@
 #include "platform/core/sound_cues.h"
 #include "platform/core/world.h"
 #include "platform/store/store.h"
+#include "platform/store/stored_value.h"
 
 namespace game {
 
@@ -45,14 +46,19 @@ void EnemyManager::visitFields(FieldVisitor& v) {
 
 // ---- persisted count ----
 
+namespace {
+// Units left; a count below none (more units fell than were counted) is a beaten clan.
+constexpr CountRange kClanUnitRange{-kTroopRange.max, kTroopRange.max};
+} // namespace
+
 std::string EnemyManager::countkey() const {
     return "NUM_TROOPS_ENEMY_" + std::to_string(enemylandindex);
 }
 int EnemyManager::enemycountracker() const {
-    return KeyValueStore::current().getInt(countkey(), thisnumbershouldbequaltoinitialenemycount);
+    return StoredCount(countkey(), thisnumbershouldbequaltoinitialenemycount, kClanUnitRange).get();
 }
 void EnemyManager::setenemycountracker(int value) {
-    KeyValueStore::current().setInt(countkey(), value);
+    StoredCount(countkey(), thisnumbershouldbequaltoinitialenemycount, kClanUnitRange).set(value);
 }
 
 // ---- creation and start-up ----
@@ -135,6 +141,7 @@ void EnemyManager::unlock() {
 // ---- the player's side of a fight ----
 
 void EnemyManager::killplayertroop(troopCtrl* playertroop, Vec3 lookpos, float time) {
+    StoreBatch batch("battle contact");
     // A dying troop's colliders report no leaving, so every clan's units forget it here.
     if (PLayerMoveCtrl* player = PLayerMoveCtrl::instance.get())
         for (auto& land : player->enemylands)
@@ -158,6 +165,9 @@ void EnemyManager::killplayertroop(troopCtrl* playertroop, Vec3 lookpos, float t
 void EnemyManager::defeat() {
     PLayerMoveCtrl* player = PLayerMoveCtrl::instance.get();
     if (!player) return;
+    // The penalty and the failed attempt are stored as one (and with the
+    // losses of the contact that brought the defeat, when there is one).
+    StoreBatch batch("defeat");
     woodeductable = player->woodpool() * kDefeatShare;
     goldeductable = player->goldpool() * kDefeatShare;
     player->draingold(goldeductable);

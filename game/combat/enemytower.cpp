@@ -9,6 +9,7 @@
 #include "platform/core/sound_cues.h"
 #include "platform/physics/collider.h"
 #include "platform/store/store.h"
+#include "platform/store/stored_value.h"
 #include "platform/ui/graphic.h"
 
 namespace game {
@@ -29,11 +30,11 @@ std::string EnemyTower::healthkey() const {
 }
 
 int EnemyTower::health() const {
-    return KeyValueStore::current().getInt(healthkey(), fullhealth);
+    return StoredCount(healthkey(), fullhealth, kTroopRange).get();
 }
 
 void EnemyTower::sethealth(int value) {
-    KeyValueStore::current().setInt(healthkey(), value);
+    StoredCount(healthkey(), fullhealth, kTroopRange).set(value);
 }
 
 void EnemyTower::start() {
@@ -53,6 +54,8 @@ void EnemyTower::onCollisionEnter(const Collision& collision) {
 
 void EnemyTower::deathmanagement(troopCtrl* troop) {
     if (health() <= 0) return;
+    // The tower's health, the troop lost, and a defeat or win they bring, are stored as one.
+    StoreBatch batch("battle contact");
     playSoundAt(world(), "battle_hit", transform().position());
     sethealth(health() - 1);
     EnemyManager* clan = enemyparent.get();

@@ -25,6 +25,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/store/store.h"
+#include "platform/store/stored_value.h"
 #include "platform/ui/graphic.h"
 
 namespace game {
@@ -35,10 +36,10 @@ Ref<PLayerMoveCtrl> PLayerMoveCtrl::instance;
 
 namespace {
 float readPool(std::string_view key) {
-    return KeyValueStore::current().getFloat(key, 0);
+    return StoredFloat(std::string(key), 0).get();
 }
 void writePool(std::string_view key, float value) {
-    KeyValueStore::current().setFloat(key, value);
+    StoredFloat(std::string(key), 0).set(value);
 }
 void setShown(const Ref<Object>& o, bool shown) {
     if (o) o->setActive(shown);
@@ -305,14 +306,21 @@ void PLayerMoveCtrl::enemydefeated(EnemyManager* enmlnd) {
     Console::info("enemy clans remaining = " + std::to_string(enemylands.size()));
     if (!enemylands.empty()) return;
     playSound(world(), "victory");
-    resetvariables();
+    {
+        // Every reset step lands in the store at once, or none does.
+        StoreBatch batch("victory reset");
+        resetvariables();
+    }
     if (CombatPanelCTRL::instance)
         CombatPanelCTRL::instance->generatefunctionality("YOU WIN", "", "NEXT",
                                                          whileAlive(*this, [this] { resetgame(); }));
 }
 
 void PLayerMoveCtrl::resetgame() {
-    resetvariables();
+    {
+        StoreBatch batch("reset");
+        resetvariables();
+    }
     world().scenes().reloadActiveScene();
 }
 

@@ -2,26 +2,30 @@
 
 #include "platform/services/publisher_analytics.h"
 #include "platform/store/store.h"
+#include "platform/store/stored_value.h"
 
 namespace game {
 
 namespace {
-platform::KeyValueStore& store() {
-    return platform::KeyValueStore::current();
+platform::StoredCount level() {
+    return {std::string(kAnalyticsLevelKey), 1, platform::kLevelRange};
+}
+platform::StoredCount attempt() {
+    return {std::string(kAnalyticsAttemptKey), 1, platform::kTroopRange};
 }
 } // namespace
 
 int Analytics::levelnumber() const {
-    return store().getInt(kAnalyticsLevelKey, 1);
+    return level().get();
 }
 void Analytics::setlevelnumber(int value) {
-    store().setInt(kAnalyticsLevelKey, value);
+    level().set(value);
 }
 int Analytics::attemptnumber() const {
-    return store().getInt(kAnalyticsAttemptKey, 1);
+    return attempt().get();
 }
 void Analytics::setattemptnumber(int value) {
-    store().setInt(kAnalyticsAttemptKey, value);
+    attempt().set(value);
 }
 
 void Analytics::start() {

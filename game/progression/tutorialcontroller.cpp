@@ -14,6 +14,7 @@
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/store/store.h"
+#include "platform/store/stored_value.h"
 
 namespace game {
 
@@ -52,11 +53,11 @@ void TutorialController::visitFields(platform::FieldVisitor& v) {
 }
 
 int TutorialController::tutorialstate() {
-    return platform::KeyValueStore::current().getInt(kTutorialStateKey, 0);
+    return platform::StoredCount(std::string(kTutorialStateKey), 0, platform::kLevelRange).get();
 }
 
 void TutorialController::settutorialstate(int value) {
-    platform::KeyValueStore::current().setInt(kTutorialStateKey, value);
+    platform::StoredCount(std::string(kTutorialStateKey), 0, platform::kLevelRange).set(value);
 }
 
 TutorialStep TutorialController::step() {

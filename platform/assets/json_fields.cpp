@@ -6,6 +6,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/component_registry.h"
+#include "platform/core/format.h"
 #include "platform/core/object.h"
 
 namespace platform::assets_internal {
@@ -36,6 +37,11 @@ struct WriteVisitor : FieldVisitor {
     Json out = Json::object();
     void visit(const char* name, FieldRef f) override { out[name] = writeField(f); }
 };
+
+// A secret's text as it may be shown: masked, whatever its JSON.
+std::string maskedValue(const Json& j) {
+    return maskSecret(j.is_string() ? j.get_ref<const std::string&>() : j.dump());
+}
 
 [[noreturn]] void wrongKind(const FieldPath& path, const std::string& expected, const Json& got) {
     throw FieldError{path.str(), "expected " + expected + ", got " + (got.is_null() ? "null" : got.dump())};
@@ -252,7 +258,15 @@ struct ValueWriter {
 } // namespace
 
 void readField(FieldRef f, const Json& j, const FieldPath& path, std::vector<PendingRef>& refs) {
-    f.dispatch(ValueReader{f, j, path, refs});
+    if (!f.secret) return f.dispatch(ValueReader{f, j, path, refs});
+    try {
+        f.dispatch(ValueReader{f, j, path, refs});
+    } catch (FieldError& e) {
+        // The error line names what was expected; the value read shows masked.
+        const auto got = e.message.find(", got ");
+        if (got != std::string::npos) e.message = e.message.substr(0, got) + ", got " + maskedValue(j);
+        throw;
+    }
 }
 
 Json writeFields(const VisitFn& visit) {
@@ -262,6 +276,7 @@ Json writeFields(const VisitFn& visit) {
 }
 
 Json writeField(FieldRef f) {
+    if (f.secret && f.kind == FieldKind::String) return maskSecret(*static_cast<const std::string*>(f.ptr));
     return f.dispatch(ValueWriter{});
 }
 

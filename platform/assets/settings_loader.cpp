@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
 #include <string_view>
 
 #include "platform/assets/internal/object_builder.h"
@@ -67,6 +68,42 @@ std::string wholeAtLeastZero(const SettingValue& v) {
     const bool whole = v.number >= 0 && v.number <= 9007199254740992.0 && std::floor(v.number) == v.number;
     return whole ? "" : "expected a whole number, 0 or more";
 }
+// Services wait this long at most: a longer delay would hold the splash for ever.
+std::string delaySeconds(const SettingValue& v) {
+    return v.number >= 0 && v.number <= 30 ? "" : "expected a number of seconds from 0 to 30";
+}
+std::string playSeconds(const SettingValue& v) {
+    return v.number > 0 && v.number <= 30 ? "" : "expected a number of seconds above 0, at most 30";
+}
+std::string share(const SettingValue& v) {
+    return v.number >= 0 && v.number <= 1 ? "" : "expected a number from 0 to 1";
+}
+std::string oneOf(const SettingValue& v, std::initializer_list<std::string_view> names) {
+    for (std::string_view name : names)
+        if (v.text == name) return "";
+    std::string expected = "expected ";
+    std::size_t i = 0;
+    for (std::string_view name : names) {
+        expected.append(i == 0 ? "" : i + 1 == names.size() ? " or " : ", ").append(1, '"');
+        expected.append(name).append(1, '"');
+        ++i;
+    }
+    return expected;
+}
+std::string trackingAnswer(const SettingValue& v) {
+    return oneOf(v, {"Authorized", "Denied", "NotDetermined", "Restricted"});
+}
+std::string consentState(const SettingValue& v) {
+    return oneOf(v, {"Applies", "DoesNotApply", "Unknown"});
+}
+std::string rewardOrder(const SettingValue& v) {
+    return oneOf(v, {"rewardThenHidden", "hiddenThenReward"});
+}
+std::string listOfBools(const SettingValue& v) {
+    for (const SettingValue& e : v.list)
+        if (e.kind != Kind::Bool) return "expected a list of true and false";
+    return "";
+}
 std::string vector3(const SettingValue& v) {
     bool ok = v.list.size() == 3;
     for (auto& e : v.list) ok = ok && e.kind == Kind::Number;
@@ -112,9 +149,33 @@ constexpr KnownSetting kKnownSettings[] = {
     {"services.randomSeed", Kind::Number, wholeAtLeastZero},
     {"services.adMediation", Kind::Table},
     {"services.adMediation.sdkKey", Kind::String},
-    {"services.adMediation.initDelaySeconds", Kind::Number},
-    {"services.adMediation.consentDialogState", Kind::String},
+    {"services.adMediation.initDelaySeconds", Kind::Number, delaySeconds},
+    {"services.adMediation.consentDialogState", Kind::String, consentState},
     {"services.adMediation.remoteVariables", Kind::Table},
+    {"services.adMediation.adUnits", Kind::Table},
+    {"services.adMediation.adUnits.interstitial", Kind::Table},
+    {"services.adMediation.adUnits.interstitial.androidID", Kind::String},
+    {"services.adMediation.adUnits.interstitial.iosID", Kind::String},
+    {"services.adMediation.adUnits.rewarded", Kind::Table},
+    {"services.adMediation.adUnits.rewarded.androidID", Kind::String},
+    {"services.adMediation.adUnits.rewarded.iosID", Kind::String},
+    {"services.adMediation.adUnits.banner", Kind::Table},
+    {"services.adMediation.adUnits.banner.androidID", Kind::String},
+    {"services.adMediation.adUnits.banner.iosID", Kind::String},
+    {"services.adMediation.interstitial", Kind::Table},
+    {"services.adMediation.interstitial.fillRate", Kind::Number, share},
+    {"services.adMediation.interstitial.fillSequence", Kind::List, listOfBools},
+    {"services.adMediation.interstitial.loadSeconds", Kind::Number, delaySeconds},
+    {"services.adMediation.interstitial.adSeconds", Kind::Number, playSeconds},
+    {"services.adMediation.interstitial.displayFailRate", Kind::Number, share},
+    {"services.adMediation.rewarded", Kind::Table},
+    {"services.adMediation.rewarded.fillRate", Kind::Number, share},
+    {"services.adMediation.rewarded.fillSequence", Kind::List, listOfBools},
+    {"services.adMediation.rewarded.loadSeconds", Kind::Number, delaySeconds},
+    {"services.adMediation.rewarded.adSeconds", Kind::Number, playSeconds},
+    {"services.adMediation.rewarded.displayFailRate", Kind::Number, share},
+    {"services.adMediation.rewarded.paysReward", Kind::Bool},
+    {"services.adMediation.rewarded.rewardOrder", Kind::String, rewardOrder},
     {"services.attribution", Kind::Table},
     {"services.attribution.productionApplicationId", Kind::String},
     {"services.attribution.testAppToken", Kind::Table},
@@ -124,10 +185,15 @@ constexpr KnownSetting kKnownSettings[] = {
     {"services.attribution.testEventToken.android", Kind::String},
     {"services.attribution.testEventToken.ios", Kind::String},
     {"services.socialSdk", Kind::Table},
-    {"services.socialSdk.initDelaySeconds", Kind::Number},
+    {"services.socialSdk.initDelaySeconds", Kind::Number, delaySeconds},
     {"services.eventAnalytics", Kind::Table},
-    {"services.eventAnalytics.trackingAuthorization", Kind::String},
-    {"services.eventAnalytics.trackingAnswerDelaySeconds", Kind::Number},
+    {"services.eventAnalytics.trackingAuthorization", Kind::String, trackingAnswer},
+    {"services.eventAnalytics.trackingAnswerDelaySeconds", Kind::Number, delaySeconds},
+    {"services.eventLog", Kind::Table},
+    {"services.eventLog.maxMegabytes", Kind::Number, abovezero},
+    {"kestro", Kind::Table},
+    {"kestro.ads", Kind::Table},
+    {"kestro.ads.enableTestUI", Kind::Bool},
     {"render", Kind::Table},
     {"render.font", Kind::String},
     {"render.ambient", Kind::Number},
@@ -213,6 +279,18 @@ namespace {
 
 enum class Merge { WholeOrNothing, KeyByKey };
 
+// Every value taken from `file` is noted as coming from it, for the lines
+// the services write about it later.
+void noteSources(Settings& settings, const SettingValue& values, const std::string& path,
+                 const std::string& file) {
+    if (values.kind != Kind::Table) {
+        settings.noteSource(path, file);
+        return;
+    }
+    for (const auto& [key, value] : values.table)
+        noteSources(settings, value, path.empty() ? key : path + "." + key, file);
+}
+
 // The game's own file must be sound as a whole; the local override loses only
 // the keys that do not fit.
 bool merge(Settings& settings, std::string_view text, const std::string& file, Merge mode) {
@@ -228,6 +306,7 @@ bool merge(Settings& settings, std::string_view text, const std::string& file, M
     const bool keyByKey = mode == Merge::KeyByKey;
     if (checkKnownKeys(values, file, keyByKey ? "; ignored" : "") > 0 && !keyByKey) return false;
     settings.root().mergeFrom(values);
+    noteSources(settings, values, "", file);
     return true;
 }
 

@@ -186,6 +186,9 @@ struct FieldRef {
     void* ptr;
     // By kind: the EnumInfo, ComponentRefOps, ListOps or RecordOps; null for a plain value.
     const void* ops = nullptr;
+    // The field holds an identifier or a key: what shows it to a person (the
+    // inspector, the overlay, error lines) prints it masked (maskSecret).
+    bool secret = false;
 
     // The same typed view of a field whose kind is already known to match
     // (the V that dispatch passed for another field of this kind).
@@ -256,6 +259,12 @@ public:
     virtual void visit(const char* name, FieldRef field) = 0;
 
     template <class T> void operator()(const char* name, T& field) { visit(name, makeFieldRef(field)); }
+    // A field holding an identifier or a key (see FieldRef::secret).
+    template <class T> void secret(const char* name, T& field) {
+        FieldRef ref = makeFieldRef(field);
+        ref.secret = true;
+        visit(name, ref);
+    }
 };
 
 // ---- building FieldRefs from members ----

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace platform {
 
@@ -69,7 +70,23 @@ float roundNearest(float value) {
 int roundToIntNearest(float value) {
     return int(std::nearbyint(value));
 }
+std::string maskSecret(std::string_view secret) {
+    if (secret.empty()) return {};
+    if (secret.size() <= 4) return "\u2026";
+    // Whole UTF-8 characters: the cut never falls inside one.
+    std::size_t cut = 0;
+    for (int chars = 0; chars < 4 && cut < secret.size(); ++chars) {
+        ++cut;
+        while (cut < secret.size() && (static_cast<unsigned char>(secret[cut]) & 0xC0) == 0x80) ++cut;
+    }
+    return std::string(secret.substr(0, cut)) + "\u2026";
+}
+
 int truncateToInt(float value) {
+    // Out of range or NaN would be undefined behaviour: saturate instead.
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483648.0f) return std::numeric_limits<int>::max();
+    if (value <= -2147483648.0f) return std::numeric_limits<int>::min();
     return int(value);
 }
 

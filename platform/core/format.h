@@ -17,7 +17,10 @@ std::string formatBool(bool value);
 // Rounds halves to even.
 float roundNearest(float value);
 int roundToIntNearest(float value);
-// Conversion to int drops the fraction.
+// A secret shown to a person: its first 4 characters, then "…" (only "…"
+// for a text of 4 characters or fewer, and nothing for an empty one).
+std::string maskSecret(std::string_view secret);
+// Conversion to int drops the fraction; beyond int's range it saturates, NaN gives 0.
 int truncateToInt(float value);
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace platform {
 
@@ -35,6 +36,23 @@ void SettingValue::mergeFrom(const SettingValue& other) {
         return;
     }
     *this = other;
+}
+
+void Settings::noteSource(std::string_view path, std::string file) {
+    sources_.insert_or_assign(std::string(path), std::move(file));
+}
+
+std::string Settings::sourceOf(std::string_view path) const {
+    while (true) {
+        if (auto it = sources_.find(path); it != sources_.end()) return it->second;
+        const auto dot = path.rfind('.');
+        if (dot == std::string_view::npos) return "settings";
+        path = path.substr(0, dot);
+    }
+}
+
+std::string settingLabel(std::string_view path) {
+    return Settings::global().sourceOf(path) + ": " + std::string(path);
 }
 
 Settings& Settings::global() {

@@ -30,7 +30,10 @@ class Settings {
 public:
     static Settings& global();
 
-    void reset() { root_ = SettingValue::ofTable(); }
+    void reset() {
+        root_ = SettingValue::ofTable();
+        sources_.clear();
+    }
     SettingValue& root() { return root_; }
     const SettingValue* find(std::string_view path) const;
     bool has(std::string_view path) const { return find(path) != nullptr; }
@@ -43,8 +46,17 @@ public:
     int getInt(std::string_view path, int fallback) const;
     std::string getString(std::string_view path, std::string_view fallback) const;
 
+    // The file a value was read from, noted by the loader for the lines that
+    // name it: the nearest noted path at or above `path`, else "settings".
+    void noteSource(std::string_view path, std::string file);
+    std::string sourceOf(std::string_view path) const;
+
 private:
     SettingValue root_ = SettingValue::ofTable();
+    std::map<std::string, std::string, std::less<>> sources_;
 };
+
+// "<file>: <path>", the start of a line about the setting at `path`.
+std::string settingLabel(std::string_view path);
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/input/input_run.h"
 
+#include <utility>
+
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/input/input_system.h"
@@ -44,7 +46,9 @@ bool startInput(World& world, InputPlan& plan, std::uint64_t seed, std::string& 
         if (!recorder) return false;
         input.record(std::move(recorder));
     }
-    if (plan.script) input.play(*plan.script);
+    // The system plays the script from here; the plan keeps no second copy.
+    if (plan.script) input.play(std::move(*plan.script));
+    plan.script.reset();
     return true;
 }
 

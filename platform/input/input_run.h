@@ -33,8 +33,9 @@ struct InputPlan {
 bool prepareInput(const InputRunOptions& options, InputPlan& plan, std::string& error);
 // Before the scene loads: a replay's seed (into Random) and screen size.
 void applyReplaySettings(const InputPlan& plan);
-// Attaches the plan to the world's input system: plays the script, opens the
-// recorder (writing `seed`). False with `error` when the record cannot be written.
+// Attaches the plan to the world's input system: plays the script (moved out
+// of the plan), opens the recorder (writing `seed`). False with `error` when
+// the record cannot be written.
 bool startInput(World& world, InputPlan& plan, std::uint64_t seed, std::string& error);
 
 } // namespace platform

@@ -26,13 +26,13 @@ void InputSystem::play(InputScript script) {
     frameOrder_.clear();
     timeOrder_.clear();
     for (std::size_t i = 0; i < script_.lines.size(); ++i)
-        (script_.lines[i].frame ? frameOrder_ : timeOrder_).push_back(i);
+        (script_.lines[i].byFrame ? frameOrder_ : timeOrder_).push_back(std::uint32_t(i));
     // Stable: lines with the same frame or time keep their file order.
-    std::stable_sort(frameOrder_.begin(), frameOrder_.end(), [&](std::size_t a, std::size_t b) {
-        return *script_.lines[a].frame < *script_.lines[b].frame;
+    std::stable_sort(frameOrder_.begin(), frameOrder_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return script_.lines[a].frame < script_.lines[b].frame;
     });
-    std::stable_sort(timeOrder_.begin(), timeOrder_.end(), [&](std::size_t a, std::size_t b) {
-        return *script_.lines[a].time < *script_.lines[b].time;
+    std::stable_sort(timeOrder_.begin(), timeOrder_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return script_.lines[a].time < script_.lines[b].time;
     });
 }
 
@@ -46,30 +46,33 @@ void InputSystem::scheduleScriptLines() {
     const double now = world_.clock().time();
     auto fire = [&](std::size_t index) {
         const InputScriptLine& line = script_.lines[index];
-        for (const ScriptedEvent& e : line.events) pending_.insert({frame_ + e.frameOffset, {index, e}});
+        script_.forEachEvent(line, [&](const ScriptedEvent& e) {
+            pending_.insert({frame_ + e.frameOffset, {index, e}});
+        });
         std::string where = script_.source + " line " + std::to_string(line.line);
-        if (!line.debugCommand.empty() && !DebugCommands::run(line.debugCommand))
-            Console::error(where + ": no debug command \"" + line.debugCommand + "\"");
-        if (line.clickPath.empty()) return;
+        const std::string& text = script_.textOf(line);
+        if (line.action == ScriptAction::Debug && !DebugCommands::run(text))
+            Console::error(where + ": no debug command \"" + quoteScriptText(text) + "\"");
+        if (line.action != ScriptAction::Click) return;
         // A click on a control by path: a press and release at its centre,
         // through the same path as a player's click.
-        Object* target = world_.find(line.clickPath);
+        Object* target = world_.find(text);
         Selectable* control = target ? target->getComponent<Selectable>() : nullptr;
         Vec2 point;
         if (!control) {
-            Console::error(where + ": no control at " + line.clickPath);
+            Console::error(where + ": no control at " + quoteScriptText(text));
         } else if (!screenCenterOf(*control, point)) {
-            Console::error(where + ": " + line.clickPath + " is not on the screen");
+            Console::error(where + ": " + quoteScriptText(text) + " is not on the screen");
         } else {
             if (controlAt(world_, point) != control)
-                Console::warning(where + ": " + line.clickPath + " is covered");
+                Console::warning(where + ": " + quoteScriptText(text) + " is covered");
             pending_.insert({frame_, {index, {0, InputEvent::pointer(InputEventType::PointerDown, point)}}});
             pending_.insert({frame_, {index, {0, InputEvent::pointer(InputEventType::PointerUp, point)}}});
         }
     };
-    while (nextFrameLine_ < frameOrder_.size() && *script_.lines[frameOrder_[nextFrameLine_]].frame <= frame_)
+    while (nextFrameLine_ < frameOrder_.size() && script_.lines[frameOrder_[nextFrameLine_]].frame <= frame_)
         fire(frameOrder_[nextFrameLine_++]);
-    while (nextTimeLine_ < timeOrder_.size() && *script_.lines[timeOrder_[nextTimeLine_]].time <= now + 1e-9)
+    while (nextTimeLine_ < timeOrder_.size() && script_.lines[timeOrder_[nextTimeLine_]].time <= now + 1e-9)
         fire(timeOrder_[nextTimeLine_++]);
 }
 

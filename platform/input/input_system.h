@@ -65,7 +65,7 @@ private:
     bool hasScript_ = false;
     std::size_t nextFrameLine_ = 0;
     std::size_t nextTimeLine_ = 0;
-    std::vector<std::size_t> frameOrder_, timeOrder_; // script line indices by when they fire
+    std::vector<std::uint32_t> frameOrder_, timeOrder_; // script line indices by when they fire
     std::multimap<std::int64_t, std::pair<std::size_t, ScriptedEvent>> pending_; // by frame
     std::unique_ptr<InputRecorder> recorder_;
 

@@ -7,6 +7,7 @@
 #include "platform/core/component_registry.h"
 #include "platform/core/debug_commands.h"
 #include "platform/core/fields.h"
+#include "platform/core/format.h"
 #include "platform/core/world.h"
 
 namespace platform {
@@ -23,6 +24,8 @@ ImVec4 toImGui(Color c) {
 class ValueVisitor : public FieldVisitor {
 public:
     void visit(const char* name, FieldRef f) override {
+        if (f.secret && f.kind == FieldKind::String)
+            return text(name, maskSecret(*static_cast<const std::string*>(f.ptr)).c_str());
         f.dispatch([&](auto&& value) { show(name, value); });
     }
 

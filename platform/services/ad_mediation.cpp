@@ -12,6 +12,7 @@
 #include "platform/core/world.h"
 #include "platform/services/ad_network_system.h"
 #include "platform/services/service_event_log.h"
+#include "platform/services/service_settings.h"
 
 namespace platform {
 
@@ -61,9 +62,9 @@ public:
     float configuredDelay() const {
         const SettingValue* v = Settings::global().find(kDelaySetting);
         if (!v) return kDefaultDelay;
-        if (v->kind != SettingValue::Kind::Number || !(v->number >= 0)) {
-            Console::error(std::string("settings: ") + kDelaySetting +
-                           " must be a number of seconds >= 0; using 0.2");
+        if (v->kind != SettingValue::Kind::Number || !(v->number >= 0 && v->number <= kMaxDelaySeconds)) {
+            Console::error(settingLabel(kDelaySetting) +
+                           " must be a number of seconds from 0 to 30; using 0.2");
             return kDefaultDelay;
         }
         return float(v->number);
@@ -74,7 +75,7 @@ public:
         if (!v) return ConsentDialogState::Unknown;
         if (v->kind == SettingValue::Kind::String)
             if (auto state = enumFromName<ConsentDialogState>(v->text)) return *state;
-        Console::error(std::string("settings: ") + kConsentSetting +
+        Console::error(settingLabel(kConsentSetting) +
                        " must be \"Applies\", \"DoesNotApply\" or \"Unknown\"; using \"Unknown\"");
         return ConsentDialogState::Unknown;
     }

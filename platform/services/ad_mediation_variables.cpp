@@ -16,7 +16,7 @@ const std::string* suppliedVariable(std::string_view name) {
     auto it = table->table.find(name);
     if (it == table->table.end()) return nullptr;
     if (it->second.kind == SettingValue::Kind::String) return &it->second.text;
-    Console::error(std::string("settings: ") + kVariablesSetting + "." + std::string(name) +
+    Console::error(settingLabel(std::string(kVariablesSetting) + "." + std::string(name)) +
                    " must be a string; the server supplies nothing for it");
     return nullptr;
 }

@@ -1,6 +1,7 @@
 #include "platform/services/ad_network_settings.h"
 
 #include "platform/core/settings.h"
+#include "platform/services/service_settings.h"
 
 namespace platform {
 
@@ -14,7 +15,7 @@ struct Reader {
 
     const SettingValue* find(const char* key) const { return Settings::global().find(prefix + key); }
     void bad(const char* key, const char* expected) const {
-        if (report) report("settings: " + prefix + key + " must be " + expected + "; using the default");
+        if (report) report(settingLabel(prefix + key) + " must be " + expected + "; using the default");
     }
     void share(const char* key, float& out) const {
         const SettingValue* v = find(key);
@@ -27,10 +28,13 @@ struct Reader {
     void seconds(const char* key, float& out, bool zeroAllowed) const {
         const SettingValue* v = find(key);
         if (!v) return;
-        if (v->kind == SettingValue::Kind::Number && (zeroAllowed ? v->number >= 0 : v->number > 0))
+        // An ad that takes longer than the longest delay would stall the game.
+        const bool inRange = (zeroAllowed ? v->number >= 0 : v->number > 0) && v->number <= kMaxDelaySeconds;
+        if (v->kind == SettingValue::Kind::Number && inRange)
             out = float(v->number);
         else
-            bad(key, zeroAllowed ? "a number of seconds >= 0" : "a number of seconds > 0");
+            bad(key,
+                zeroAllowed ? "a number of seconds from 0 to 30" : "a number of seconds above 0, at most 30");
     }
     void flag(const char* key, bool& out) const {
         const SettingValue* v = find(key);

@@ -25,7 +25,7 @@ TrackingAuthorization configuredAnswer() {
     if (v->kind == SettingValue::Kind::String)
         if (auto answer = enumFromName<TrackingAuthorization>(v->text)) return *answer;
     Console::error(
-        std::string("settings: ") + kAnswerSetting +
+        settingLabel(kAnswerSetting) +
         " must be \"Authorized\", \"Denied\", \"NotDetermined\" or \"Restricted\"; using \"Authorized\"");
     return TrackingAuthorization::Authorized;
 }

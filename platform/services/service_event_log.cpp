@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 
 #include "platform/core/console.h"
+#include "platform/core/format.h"
+#include "platform/core/settings.h"
 #include "platform/core/world.h"
 #include "platform/store/journal_mode.h"
 #include "platform/store/store.h"
@@ -16,7 +18,55 @@ struct EventLogState {
     sqlite3_stmt* insert = nullptr;
     bool failed = false;    // reported once; appends are dropped until close()
     std::uint64_t rows = 0; // rows written since start
+    std::uint64_t sinceSizeCheck = 0;
 };
+
+// The file's size is looked at every this many rows; a row is small, so the
+// file overshoots its cap by little between looks.
+constexpr std::uint64_t kRowsBetweenSizeChecks = 256;
+// Oldest rows deleted at a time, until the file is back under 3/4 of its cap.
+constexpr int kRowsPerTrim = 1000;
+constexpr double kDefaultMaxMegabytes = 16;
+
+std::int64_t pragmaNumber(sqlite3* db, const char* pragma) {
+    sqlite3_stmt* q = nullptr;
+    std::int64_t n = -1;
+    if (sqlite3_prepare_v2(db, pragma, -1, &q, nullptr) == SQLITE_OK && sqlite3_step(q) == SQLITE_ROW)
+        n = sqlite3_column_int64(q, 0);
+    sqlite3_finalize(q);
+    return n;
+}
+
+// Bytes the rows take: pages in use (freed pages are reused by new rows).
+std::int64_t usedBytes(sqlite3* db) {
+    return (pragmaNumber(db, "PRAGMA page_count") - pragmaNumber(db, "PRAGMA freelist_count")) *
+           pragmaNumber(db, "PRAGMA page_size");
+}
+
+double capBytes() {
+    const double megabytes =
+        Settings::global().getNumber("services.eventLog.maxMegabytes", kDefaultMaxMegabytes);
+    return (megabytes > 0 ? megabytes : kDefaultMaxMegabytes) * 1024 * 1024;
+}
+
+// Keeps the file under its cap (services.eventLog.maxMegabytes) by deleting
+// the oldest rows in batches; one info line says how many went.
+void trimToCap(EventLogState& s) {
+    const double cap = capBytes();
+    if (double(usedBytes(s.db)) <= cap) return;
+    std::int64_t deleted = 0;
+    while (double(usedBytes(s.db)) > cap * 0.75) {
+        const std::string sql = "DELETE FROM events WHERE id IN (SELECT id FROM events ORDER BY id LIMIT " +
+                                std::to_string(kRowsPerTrim) + ")";
+        if (sqlite3_exec(s.db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) break;
+        const int gone = sqlite3_changes(s.db);
+        if (gone == 0) break;
+        deleted += gone;
+    }
+    Console::info("service event log " + ServiceEventLog::filePath() + ": over its cap of " +
+                  formatFloat(float(cap / (1024 * 1024))) + " MB; deleted the oldest " +
+                  std::to_string(deleted) + " events");
+}
 EventLogState& logState() {
     static EventLogState s;
     return s;
@@ -53,6 +103,7 @@ bool openState(EventLogState& s) {
         " name TEXT, detail TEXT);";
     if (sqlite3_exec(s.db, schema.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail(sqlite3_errmsg(s.db));
+    trimToCap(s); // a file from earlier runs may be over the cap already
     if (sqlite3_prepare_v2(s.db, "INSERT INTO events(time, service, name, detail) VALUES(?1, ?2, ?3, ?4)", -1,
                            &s.insert, nullptr) != SQLITE_OK)
         return fail(sqlite3_errmsg(s.db));
@@ -92,6 +143,10 @@ void ServiceEventLog::append(std::string_view service, std::string_view name, st
     sqlite3_reset(s.insert);
     sqlite3_clear_bindings(s.insert);
     ++s.rows;
+    if (++s.sinceSizeCheck >= kRowsBetweenSizeChecks) {
+        s.sinceSizeCheck = 0;
+        trimToCap(s);
+    }
 }
 
 std::uint64_t ServiceEventLog::appendCount() {

@@ -4,6 +4,8 @@
 // can query what was reported:
 //     events(id INTEGER PRIMARY KEY, time REAL, service TEXT, name TEXT, detail TEXT)
 // `time` is the runtime's real time since start-up. Secrets never reach it.
+// The file stays under services.eventLog.maxMegabytes (default 16): past it
+// the oldest rows are deleted in batches, with one info line.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -11,8 +11,8 @@ namespace platform {
 float serviceDelaySeconds(const char* setting, float fallback) {
     const SettingValue* v = Settings::global().find(setting);
     if (!v) return fallback;
-    if (v->kind != SettingValue::Kind::Number || !(v->number >= 0)) {
-        Console::error(std::string("settings: ") + setting + " must be a number of seconds >= 0; using " +
+    if (v->kind != SettingValue::Kind::Number || !(v->number >= 0 && v->number <= kMaxDelaySeconds)) {
+        Console::error(settingLabel(setting) + " must be a number of seconds from 0 to 30; using " +
                        formatFloat(fallback));
         return fallback;
     }

@@ -5,8 +5,13 @@
 
 namespace platform {
 
-// A delay in seconds (>= 0) from the settings, `fallback` when it is not set;
-// a value of another kind gets an error line naming the setting and `fallback`.
+// The longest delay a setting may ask of a service: beyond it the splash
+// would seem never to end.
+inline constexpr double kMaxDelaySeconds = 30;
+
+// A delay in seconds (0 to kMaxDelaySeconds) from the settings, `fallback`
+// when it is not set; another value gets an error line naming the file and
+// the setting, and `fallback`.
 float serviceDelaySeconds(const char* setting, float fallback);
 
 // "N characters, well formed" or "..., malformed": what the event log records

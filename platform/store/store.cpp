@@ -9,12 +9,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
+#include <csignal>
 
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <functional>
 #include <unordered_map>
+#include <utility>
 
 namespace platform {
 
@@ -82,6 +85,7 @@ public:
     }
     bool active() const { return fd_ >= 0; }
     void begin(const std::string& line) { append("begin\t" + line + "\n"); }
+    void batch(const std::string& name) { append("batch\t" + name + "\n"); }
     void end() { append("end\n"); }
 
 private:
@@ -97,6 +101,13 @@ private:
     int fd_ = -1;
 };
 
+// One write as it is gathered by a batch and applied to memory and file.
+struct StoreWrite {
+    enum class Op { Put, Erase, EraseAll };
+    Op op = Op::Put;
+    StoreEntry entry{{}, StoreKind::Int, 0, 0, {}}; // for Erase only the key
+};
+
 struct KeyValueStore::Impl {
     std::unordered_map<std::string, StoreEntry, KeyHash, std::equal_to<>> entries;
     std::string path;
@@ -105,26 +116,35 @@ struct KeyValueStore::Impl {
     store_detail::StoreFile file;
     mutable std::uint64_t reads = 0;
     std::uint64_t writes = 0;
+    // A write to the file failed: the file lacks some of memory's changes,
+    // and the next write rewrites the whole store.
+    bool unsynced = false;
+    // Entries already reported as out of range, so each is reported once.
+    mutable std::unordered_map<std::string, bool, KeyHash, std::equal_to<>> reported;
+
+    // The open batch: its writes, seen by nobody but the batch until it commits.
+    int batchDepth = 0;
+    std::string batchName;
+    std::vector<StoreWrite> gathered;
+    // Crash trials: SIGKILL after this many writes gathered by the first batch of this name.
+    std::string killBatch;
+    int killAfter = 0;
+    int killCounted = -1; // writes since that batch opened; -1 before
 
     const StoreEntry* find(std::string_view key) const {
         ++reads;
-        auto it = entries.find(key);
-        return it == entries.end() ? nullptr : &it->second;
+        return lookup(key);
     }
 
-    StoreEntry& slot(std::string_view key, StoreKind kind) {
-        ++writes;
-        auto it = entries.find(key);
-        if (it == entries.end()) {
-            it = entries.emplace(std::string(key), StoreEntry{}).first;
-            it->second.key = it->first;
+    // What a read sees: the open batch's writes, then memory.
+    const StoreEntry* lookup(std::string_view key) const {
+        for (auto it = gathered.rbegin(); it != gathered.rend(); ++it) {
+            if (it->op == StoreWrite::Op::EraseAll) return nullptr;
+            if (it->entry.key != key) continue;
+            return it->op == StoreWrite::Op::Put ? &it->entry : nullptr;
         }
-        StoreEntry& entry = it->second;
-        entry.kind = kind;
-        entry.intValue = 0;
-        entry.floatValue = 0;
-        entry.stringValue.clear();
-        return entry;
+        auto it = entries.find(key);
+        return it == entries.end() ? nullptr : &it->second;
     }
 
     void take(LoadedEntries& loaded) {
@@ -138,20 +158,137 @@ struct KeyValueStore::Impl {
         }
     }
 
-    // After a failed write: one error line, then memory only, so the game
-    // goes on and nothing written is lost for this session.
-    void writeFailed() {
-        Console::error("Store file " + inQuotes(path) + ": a write failed (" + file.lastError() +
-                       "); progress is kept in memory only from now on");
-        file.close();
+    static std::string journalLine(const StoreWrite& w) {
+        switch (w.op) {
+        case StoreWrite::Op::Put:
+            return formatStoreLine(w.entry);
+        case StoreWrite::Op::Erase:
+            return store_detail::escapeStoreText(w.entry.key) + "\tremoved\t";
+        case StoreWrite::Op::EraseAll:
+            break;
+        }
+        return "\tremovedAll\t";
     }
 
-    void put(const StoreEntry& entry) {
+    void applyToMemory(const StoreWrite& w) {
+        switch (w.op) {
+        case StoreWrite::Op::Put:
+            reported.erase(w.entry.key);
+            entries.insert_or_assign(w.entry.key, w.entry);
+            break;
+        case StoreWrite::Op::Erase:
+            if (auto it = entries.find(w.entry.key); it != entries.end()) entries.erase(it);
+            break;
+        case StoreWrite::Op::EraseAll:
+            entries.clear();
+            break;
+        }
+    }
+
+    bool writeToFile(const StoreWrite& w) {
+        switch (w.op) {
+        case StoreWrite::Op::Put:
+            return file.put(w.entry);
+        case StoreWrite::Op::Erase:
+            return file.erase(w.entry.key);
+        case StoreWrite::Op::EraseAll:
+            break;
+        }
+        return file.eraseAll();
+    }
+
+    // Writes these changes in one transaction; after an earlier failure, the
+    // whole of memory instead (which holds them already).
+    bool commitToFile(const std::vector<StoreWrite>& list) {
+        if (!file.begin()) return false;
+        bool ok = true;
+        if (unsynced) {
+            ok = file.eraseAll();
+            for (auto it = entries.begin(); ok && it != entries.end(); ++it) ok = file.put(it->second);
+        } else {
+            for (auto it = list.begin(); ok && it != list.end(); ++it) ok = writeToFile(*it);
+        }
+        if (!ok) {
+            file.rollback();
+            return false;
+        }
+        return file.commit();
+    }
+
+    // Memory first, so nothing is lost when the file cannot take it; then the
+    // file, in one transaction. A batch that wrote nothing touches no file.
+    void commit(const std::vector<StoreWrite>& list, bool journaled) {
+        for (const auto& w : list) applyToMemory(w);
         if (!file.isOpen()) return;
-        const bool journaled = journal.active();
-        if (journaled) journal.begin(formatStoreLine(entry));
-        if (!file.put(entry)) return writeFailed();
+        if (list.empty()) {
+            if (journaled) journal.end();
+            return;
+        }
+        const bool ok = list.size() == 1 && !unsynced ? writeToFile(list.front()) : commitToFile(list);
+        if (!ok) return writeFailed();
         if (journaled) journal.end();
+        caughtUp();
+    }
+
+    // After a failed write: the whole of memory into the file, if it takes it now.
+    void retryFile() {
+        if (!file.isOpen() || !unsynced) return;
+        if (commitToFile({})) caughtUp();
+    }
+
+    void caughtUp() {
+        if (!unsynced) return;
+        unsynced = false;
+        Console::info("Store file " + inQuotes(path) + ": writes reach the file again");
+    }
+
+    // Out-of-range entries are reported once each, until written again.
+    void reportBadValue(std::string_view key, const std::string& what) const {
+        if (!reported.emplace(std::string(key), true).second) return;
+        Console::error("Store file " + inQuotes(path) + ": entry \"" + store_detail::escapeStoreText(key) +
+                       "\" " + what + "; the game uses its default");
+    }
+
+    void write(StoreWrite w) {
+        ++writes;
+        const bool journaled = file.isOpen() && journal.active();
+        if (batchDepth > 0) {
+            if (journaled) journal.begin(journalLine(w));
+            gathered.push_back(std::move(w));
+            if (killCounted >= 0 && ++killCounted == killAfter) ::raise(SIGKILL);
+            return;
+        }
+        if (journaled) journal.begin(journalLine(w));
+        std::vector<StoreWrite> list;
+        list.push_back(std::move(w));
+        commit(list, journaled);
+    }
+
+    void openBatch(std::string_view name) {
+        if (killCounted < 0 && !killBatch.empty() && name == killBatch) killCounted = 0;
+        // Inner batches are named in the journal too, where their writes begin.
+        if (file.isOpen() && journal.active()) journal.batch(std::string(name));
+        if (batchDepth++ > 0) return;
+        batchName = name;
+        gathered.clear();
+    }
+
+    void closeBatch() {
+        if (batchDepth == 0 || --batchDepth > 0) return;
+        if (killCounted >= 0) killBatch.clear();
+        killCounted = -1;
+        const std::vector<StoreWrite> list = std::exchange(gathered, {});
+        commit(list, file.isOpen() && journal.active());
+    }
+
+    // After a failed write: one error line, then the game goes on from memory;
+    // the next write tries the file again, with every change since.
+    void writeFailed() {
+        if (!unsynced) {
+            Console::error("Store file " + inQuotes(path) + ": a write failed (" + file.lastError() +
+                           "); progress is kept in memory until the file can be written again");
+        }
+        unsynced = true;
     }
 
     StoreOpenResult goInMemory(const std::string& why) {
@@ -176,9 +313,19 @@ StoreOpenResult KeyValueStore::open(const std::string& filePath) {
     s.file.close();
     s.lock.release();
     s.entries.clear();
+    s.reported.clear();
+    s.unsynced = false;
     s.path = filePath;
 
     std::error_code ec;
+    // A FIFO or a device would block or misbehave in SQLite's open: refuse
+    // anything but a regular file (or none) before touching it.
+    const fs::file_status status = fs::status(filePath, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        Console::error("Store file " + inQuotes(filePath) +
+                       " is not a regular file; progress is kept in memory for this session only");
+        return StoreOpenResult::InMemory;
+    }
     const fs::path parent = fs::path(filePath).parent_path();
     if (!parent.empty()) fs::create_directories(parent, ec);
 
@@ -230,7 +377,7 @@ const std::string& KeyValueStore::filePath() const {
     return impl_->path;
 }
 bool KeyValueStore::persistent() const {
-    return impl_->file.isOpen();
+    return impl_->file.isOpen() && !impl_->unsynced;
 }
 
 std::int32_t KeyValueStore::getInt(std::string_view key, std::int32_t fallback) const {
@@ -248,50 +395,92 @@ std::string KeyValueStore::getString(std::string_view key, std::string_view fall
     return entry && entry->kind == StoreKind::String ? entry->stringValue : std::string(fallback);
 }
 
+float KeyValueStore::getFiniteFloat(std::string_view key, float fallback) const {
+    const StoreEntry* entry = impl_->find(key);
+    if (!entry || entry->kind != StoreKind::Float) return fallback;
+    if (std::isfinite(entry->floatValue)) return entry->floatValue;
+    const std::string line = formatStoreLine(*entry);
+    impl_->reportBadValue(key, "holds " + line.substr(line.rfind('\t') + 1) + ", not a finite number");
+    return fallback;
+}
+
+std::int32_t KeyValueStore::getIntIn(std::string_view key, std::int32_t fallback, std::int32_t min,
+                                     std::int32_t max) const {
+    const StoreEntry* entry = impl_->find(key);
+    if (!entry || entry->kind != StoreKind::Int) return fallback;
+    if (entry->intValue >= min && entry->intValue <= max) return entry->intValue;
+    impl_->reportBadValue(key, "holds " + std::to_string(entry->intValue) + ", outside " +
+                                   std::to_string(min) + ".." + std::to_string(max));
+    return fallback;
+}
+
 bool KeyValueStore::has(std::string_view key) const {
     return impl_->find(key) != nullptr;
 }
 
+namespace {
+StoreWrite putOf(std::string_view key, StoreKind kind) {
+    StoreWrite w;
+    w.entry.key = key;
+    w.entry.kind = kind;
+    return w;
+}
+} // namespace
+
 void KeyValueStore::setInt(std::string_view key, std::int32_t value) {
-    StoreEntry& entry = impl_->slot(key, StoreKind::Int);
-    entry.intValue = value;
-    impl_->put(entry);
+    StoreWrite w = putOf(key, StoreKind::Int);
+    w.entry.intValue = value;
+    impl_->write(std::move(w));
 }
 
 void KeyValueStore::setFloat(std::string_view key, float value) {
-    StoreEntry& entry = impl_->slot(key, StoreKind::Float);
-    entry.floatValue = value;
-    impl_->put(entry);
+    StoreWrite w = putOf(key, StoreKind::Float);
+    w.entry.floatValue = value;
+    impl_->write(std::move(w));
 }
 
 void KeyValueStore::setString(std::string_view key, std::string_view value) {
-    StoreEntry& entry = impl_->slot(key, StoreKind::String);
-    entry.stringValue = value;
-    impl_->put(entry);
+    StoreWrite w = putOf(key, StoreKind::String);
+    w.entry.stringValue = value;
+    impl_->write(std::move(w));
 }
 
 void KeyValueStore::remove(std::string_view key) {
     Impl& s = *impl_;
-    ++s.writes;
-    auto it = s.entries.find(key);
-    if (it == s.entries.end()) return;
-    s.entries.erase(it);
-    if (!s.file.isOpen()) return;
-    const bool journaled = s.journal.active();
-    if (journaled) s.journal.begin(store_detail::escapeStoreText(key) + "\tremoved\t");
-    if (!s.file.erase(key)) return s.writeFailed();
-    if (journaled) s.journal.end();
+    if (!s.lookup(key)) {
+        ++s.writes;
+        return;
+    }
+    StoreWrite w;
+    w.op = StoreWrite::Op::Erase;
+    w.entry.key = key;
+    s.write(std::move(w));
 }
 
 void KeyValueStore::removeAll() {
+    StoreWrite w;
+    w.op = StoreWrite::Op::EraseAll;
+    impl_->write(std::move(w));
+}
+
+void KeyValueStore::killInsideBatch(std::string_view name, int afterWrites) {
+    impl_->killBatch = afterWrites > 0 ? std::string(name) : std::string();
+    impl_->killAfter = afterWrites;
+}
+
+void KeyValueStore::checkpoint() {
     Impl& s = *impl_;
-    ++s.writes;
-    s.entries.clear();
-    if (!s.file.isOpen()) return;
-    const bool journaled = s.journal.active();
-    if (journaled) s.journal.begin("\tremovedAll\t");
-    if (!s.file.eraseAll()) return s.writeFailed();
-    if (journaled) s.journal.end();
+    if (s.batchDepth > 0 || !s.file.isOpen()) return;
+    s.retryFile(); // a quiet moment is a good one to try the file again
+    s.file.checkpoint();
+}
+
+StoreBatch::StoreBatch(std::string_view name) : StoreBatch(KeyValueStore::current(), name) {}
+StoreBatch::StoreBatch(KeyValueStore& store, std::string_view name) : store_(store) {
+    store_.impl_->openBatch(name);
+}
+StoreBatch::~StoreBatch() {
+    store_.impl_->closeBatch();
 }
 
 bool KeyValueStore::journalWritesTo(const std::string& path) {

@@ -360,4 +360,34 @@ bool StoreFile::eraseAll() {
     return run(eraseAll_);
 }
 
+bool StoreFile::exec(const char* sql) {
+    if (!db_) return false;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    lastError_ = sqlite3_errmsg(db_);
+    return false;
+}
+
+bool StoreFile::begin() {
+    return exec("BEGIN IMMEDIATE");
+}
+
+bool StoreFile::commit() {
+    if (exec("COMMIT")) return true;
+    rollback();
+    return false;
+}
+
+void StoreFile::rollback() {
+    // A failed statement may have ended the transaction already.
+    if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool StoreFile::checkpoint() {
+    if (!db_) return false;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    lastError_ = sqlite3_errmsg(db_);
+    return false;
+}
+
 } // namespace platform::store_detail

@@ -50,15 +50,23 @@ public:
     void close();
     bool isOpen() const { return db_ != nullptr; }
 
-    // Each write is its own transaction, committed before the call returns.
-    // False on failure, with the reason in lastError().
+    // Each write is its own transaction, committed before the call returns,
+    // unless it falls between begin() and commit(), which make one transaction
+    // of every write between them. False on failure, with the reason in
+    // lastError(); a failed commit leaves the file as it was before begin().
     bool put(const StoreEntry& entry);
     bool erase(std::string_view key);
     bool eraseAll();
+    bool begin();
+    bool commit();
+    void rollback();
+    // Copies the WAL into the file and truncates it to nothing.
+    bool checkpoint();
     const std::string& lastError() const { return lastError_; }
 
 private:
     bool run(sqlite3_stmt* statement);
+    bool exec(const char* sql);
     bool bindFailed(sqlite3_stmt* statement, int code);
 
     sqlite3* db_ = nullptr;

@@ -44,6 +44,7 @@ int gameSeconds(const std::string& line) {
 TEST(AutoplaySession, TheBotWinsThroughTheTutorialAndLeavesTheStoreForTheNextStart) {
     auto dir = std::filesystem::temp_directory_path() / ("clanwood_autoplay_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir); // --report makes only its own last folder
     const auto report = dir / "report";
     auto bot = test_support::runGame({"--headless", "--seed", "1", "--data-dir", (dir / "data").string(),
                                       "--autoplay", "--autoplay-limit", "45", "--report", report.string(),
@@ -113,6 +114,7 @@ TEST(AutoplaySession, AfterAVictoryTheNextGameOnTheSameStoreIsWonToo) {
     auto dir =
         std::filesystem::temp_directory_path() / ("clanwood_autoplay_again_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir); // --report makes only its own last folder
     const std::string data = (dir / "data").string();
     for (int game = 1; game <= 2; ++game) {
         SCOPED_TRACE(game);
@@ -166,6 +168,7 @@ TEST(AutoplaySession, AResumedGameReportsOnlyTheClansItBeatsAndAStopSaysWhy) {
     auto dir =
         std::filesystem::temp_directory_path() / ("clanwood_autoplay_resume_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir); // --report makes only its own last folder
     const std::string data = (dir / "data").string();
     auto first = test_support::runGame({"--headless", "--seed", "1", "--data-dir", data, "--autoplay",
                                         "--autoplay-limit", "6", "--report", (dir / "first").string()});

@@ -18,6 +18,10 @@ TEST(Options, GoodFlags) {
     EXPECT_EQ(o.dataDir, "/tmp/x");
     EXPECT_TRUE(o.dumpStore);
     EXPECT_EQ(o.writeJournal, "j.txt");
+
+    ASSERT_TRUE(parseOptions({"--kill-in-action", "victory reset:3"}, o, err)) << err;
+    EXPECT_EQ(o.killInAction, "victory reset");
+    EXPECT_EQ(o.killAfterWrites, 3);
 }
 
 TEST(Options, BadFlagsAndValuesAreRefused) {
@@ -39,6 +43,10 @@ TEST(Options, BadFlagsAndValuesAreRefused) {
                "--autoplay-limit takes minutes of game time above 0, not \"0\""},
           Case{{"--report", "out"}, "--report needs --autoplay"},
           Case{{"--autoplay-limit", "5"}, "--autoplay-limit needs --autoplay"},
+          Case{{"--kill-in-action", "victory reset"},
+               "--kill-in-action takes ACTION:K with K a write count from 1, not \"victory reset\""},
+          Case{{"--kill-in-action", "trade:0"},
+               "--kill-in-action takes ACTION:K with K a write count from 1, not \"trade:0\""},
           Case{{"--autoplay", "--input", "a.jsonl"},
                "--autoplay plays by itself; drop --input and --replay"}}) {
         Options o;

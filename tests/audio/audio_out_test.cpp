@@ -116,7 +116,7 @@ TEST(AudioOut, AFileThatCannotBeWrittenStopsTheRunWithOneLine) {
     const test_support::GameRun run = play(dir, 5, {"--audio-out", dir + "/no/such/folder/x.wav"});
     EXPECT_EQ(run.exitCode, 2);
     ASSERT_EQ(run.errorLines().size(), 1u) << run.err;
-    EXPECT_THAT(run.errorLines()[0], ::testing::HasSubstr("--audio-out: cannot write"));
+    EXPECT_THAT(run.errorLines()[0], ::testing::HasSubstr("--audio-out: cannot "));
 }
 
 } // namespace

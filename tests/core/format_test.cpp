@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/core/format.h"
 #include "platform/core/random.h"
 
@@ -33,6 +35,17 @@ TEST(Format, NumberTexts) {
     EXPECT_EQ(roundNearest(3.5f), 4.0f);
     EXPECT_EQ(truncateToInt(-2.7f), -2);
     EXPECT_EQ(truncateToInt(9.99f), 9);
+    // A stored 1e38 or infinity (the defeat's penalty line) saturates instead of overflowing.
+    EXPECT_EQ(truncateToInt(1e38f), 2147483647);
+    EXPECT_EQ(truncateToInt(-std::numeric_limits<float>::infinity()), -2147483647 - 1);
+    EXPECT_EQ(truncateToInt(std::numeric_limits<float>::quiet_NaN()), 0);
+}
+
+TEST(Format, SecretsShowTheirFirstFourCharactersOnly) {
+    for (auto [secret, shown] :
+         {std::pair{"506640a52f6c3610", "5066\u2026"}, std::pair{"abcd", "\u2026"}, std::pair{"", ""},
+          std::pair{"\u00e9\u00e9\u00e9\u00e9\u00e9", "\u00e9\u00e9\u00e9\u00e9\u2026"}})
+        EXPECT_EQ(maskSecret(secret), shown) << secret;
 }
 
 TEST(Random, SeededSequenceRepeatsAndStaysInside) {

@@ -15,9 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (r.error.rfind("fuzz.jsonl line ", 0) != 0) std::abort();
         return 0;
     }
-    std::size_t events = 0;
-    for (const auto& line : r.script->lines) events += line.events.size();
-    if (events > 4000000) std::abort();
+    if (r.script->eventCount() > 4000000) std::abort();
     if (r.script->screen && (r.script->screen->x < 1 || r.script->screen->y < 1)) std::abort();
     return 0;
 }

@@ -167,7 +167,11 @@ TEST_P(DefeatTest, TakesSixtyPercentShowsThePanelAndOkReturnsToTheOrigin) {
 }
 INSTANTIATE_TEST_SUITE_P(Pools, DefeatTest,
                          ::testing::Values(DefeatCase{125, 7, "YOU LOST 75 wood and 4 gold", 50, 2.8f},
-                                           DefeatCase{0, 0, "YOU LOST 0 wood and 0 gold", 0, 0}));
+                                           DefeatCase{0, 0, "YOU LOST 0 wood and 0 gold", 0, 0},
+                                           // Pools beyond an int: the line saturates, nothing overflows.
+                                           DefeatCase{1e38f, 1e30f,
+                                                      "YOU LOST 2147483647 wood and 2147483647 gold",
+                                                      1e38f - 1e38f * 0.6f, 1e30f - 1e30f * 0.6f}));
 
 TEST_F(ClanTest, TheContactThatEndsTheClanAndTheLastTroopIsAWin) {
     load(1);

@@ -142,16 +142,23 @@ TEST_F(ScriptPlayback, LinesBecomeEventsOnTheirFrames) {
 }
 
 TEST_F(ScriptPlayback, ClickOnAMissingPathIsReportedWithTheLine) {
-    auto r = parseInputScript("{\"frame\": 0, \"click\": \"Canvas/Nope\"}\n", "s.jsonl");
-    ASSERT_TRUE(r.script);
-    input.play(*r.script);
-    Console::startCapture();
-    Console::clearCaptured();
-    world.runFrame(0.1f);
-    auto lines = Console::capturedTexts();
-    Console::stopCapture();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "s.jsonl line 1: no control at Canvas/Nope");
+    const std::string longPath = "Canvas/" + std::string(2000, 'x');
+    const std::pair<std::string, std::string> cases[] = {
+        {"Canvas/Nope", "Canvas/Nope"},
+        {longPath, longPath.substr(0, 120) + "\u2026"}, // quoted to 120 characters
+    };
+    for (const auto& [path, quoted] : cases) {
+        auto r = parseInputScript("{\"frame\": 0, \"click\": \"" + path + "\"}\n", "s.jsonl");
+        ASSERT_TRUE(r.script);
+        input.play(*r.script);
+        Console::startCapture();
+        Console::clearCaptured();
+        world.runFrame(0.1f);
+        auto lines = Console::capturedTexts();
+        Console::stopCapture();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0], "s.jsonl line 1: no control at " + quoted);
+    }
 }
 
 } // namespace

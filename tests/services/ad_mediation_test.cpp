@@ -112,6 +112,22 @@ TEST_F(AdMediationTest, DefaultDelayRepeatedCallsAndBadSettings) {
     EXPECT_NE(errors[1].find("services.adMediation.consentDialogState"), std::string::npos);
 }
 
+// A delay beyond 30 s would hold the splash for ever: refused with a line
+// naming the file the value came from, and the default used.
+TEST_F(AdMediationTest, ADelayBeyondThirtySecondsIsRefusedNamingItsFile) {
+    set("services.adMediation.initDelaySeconds", SettingValue::ofNumber(1e6));
+    Settings::global().noteSource("services", "/data/settings.json");
+    World world;
+    int events = 0;
+    AdMediationService::addInitializedListener([&](const AdMediationConfiguration&) { ++events; });
+    AdMediationService::initializeSdk();
+    for (int i = 0; i < 5; ++i) world.runFrame(kFrame);
+    EXPECT_EQ(events, 1);
+    EXPECT_EQ(Console::capturedTexts(LogLevel::Error),
+              std::vector<std::string>{"/data/settings.json: services.adMediation.initDelaySeconds must be a "
+                                       "number of seconds from 0 to 30; using 0.2"});
+}
+
 TEST_F(AdMediationTest, EveryCallAndEventIsLoggedAndTheKeyNeverIs) {
     const std::string key = test_support::placeholderSdkKey(11);
     World world;

@@ -151,3 +151,31 @@ TEST_F(StandInTest, TheCloudSdkStartsWithTheApplicationOnce) {
     EXPECT_TRUE(CloudSdkService::isStarted());
     EXPECT_EQ(logged(), (std::vector<std::string>{"cloudSdk start", "cloudSdk start already started"}));
 }
+
+namespace {
+
+// Past its cap the log deletes its oldest rows in batches, saying so once
+// each time; the newest rows stay and the file stops growing.
+TEST_F(StandInTest, TheEventLogStaysUnderItsCapByDeletingTheOldestRows) {
+    Settings::global().set("services.eventLog.maxMegabytes", SettingValue::ofNumber(1));
+    const std::string detail(1000, 'd');
+    for (int i = 0; i < 3000; ++i) ServiceEventLog::append("test", "row" + std::to_string(i), detail);
+    const auto rows = logged();
+    ServiceEventLog::close();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back(), "test row2999 " + detail);
+    EXPECT_NE(rows.front(), "test row0 " + detail);
+    EXPECT_LT(rows.size(), 1100u);
+    // The cap, plus the rows written between two looks at the size.
+    EXPECT_LE(std::filesystem::file_size(ServiceEventLog::filePath()), std::uintmax_t(1.4 * 1024 * 1024));
+    const auto lines = Console::capturedTexts(LogLevel::Info);
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.rfind("service event log " + ServiceEventLog::filePath() +
+                                 ": over its cap of 1 MB; deleted the oldest ",
+                             0),
+                  0u)
+            << line;
+}
+
+} // namespace

@@ -13,6 +13,9 @@
 #include <regex>
 #include <sqlite3.h>
 #include <sstream>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace platform;
 using namespace store_test;
@@ -173,56 +176,164 @@ TEST_F(StoreFiles, AKilledHolderLeavesNoLockBehind) {
 }
 
 // Read-only directory: the entries already stored are read, the game goes on
-// in memory, one error line says so, and the file is left as it was.
+// in memory, one error line says so, and the file is left as it was. The
+// folder sits in the system's temporary directory, which the probe, run as
+// nobody, can reach wherever the build folder is.
 TEST_F(StoreFiles, AReadOnlyDirectoryGoesOnInMemory) {
-    ASSERT_EQ(runProbe({db(), "int:gold=9", "string:name=kept"}).out, "result Opened\n");
-    const std::string before = readBytes(db());
-    for (const auto& name : dir.names())
-        fs::permissions(dir.file(name),
+    const ScratchDir shared(systemTempDirectory());
+    const std::string db = shared.file("store.db");
+    ASSERT_EQ(runProbe({db, "int:gold=9", "string:name=kept"}).out, "result Opened\n");
+    const std::string before = readBytes(db);
+    for (const auto& name : shared.names())
+        fs::permissions(shared.file(name),
                         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(shared.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                       fs::perms::group_exec | fs::perms::others_read |
+                                       fs::perms::others_exec);
 
-    const ProbeRun run = runProbe({"--as-nobody", db(), "int:gold=10", "status", "dump"});
+    const ProbeRun run = runProbe({"--as-nobody", db, "int:gold=10", "status", "dump"});
     const std::regex shape(
         "result InMemory\n"
         "error: Store file \"" +
-        db() +
+        db +
         "\" cannot be written \\([^\n]+\\); progress is kept in memory for this session only\n"
         "persistent 0\n"
         "gold\tint\t10\nname\tstring\tkept\n");
     EXPECT_TRUE(std::regex_match(run.out, shape)) << run.out;
-    EXPECT_EQ(readBytes(db()), before);
-    EXPECT_EQ(dir.names(), (std::vector<std::string>{"store.db", "store.db.lock"}));
+    EXPECT_EQ(readBytes(db), before);
+    EXPECT_EQ(shared.names(), (std::vector<std::string>{"store.db", "store.db.lock"}));
 }
 
-TEST_F(StoreFiles, AStoreFileThatIsADirectoryIsNotMoved) {
-    fs::create_directory(db());
-    KeyValueStore store;
-    EXPECT_EQ(store.open(db()), StoreOpenResult::InMemory);
-    EXPECT_EQ(Console::captured().size(), 1u);
-    EXPECT_TRUE(fs::is_directory(db()));
-    store.setInt("memory", 1);
-    EXPECT_EQ(store.getInt("memory"), 1);
+// What is not a regular file is refused before SQLite opens it (a FIFO would
+// block there for ever), and left as it is.
+TEST_F(StoreFiles, AStoreFileThatIsNotARegularFileIsRefusedAndLeftAlone) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"a directory", [](const std::string& p) { fs::create_directory(p); }},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+        {"a device", [](const std::string& p) { fs::create_symlink("/dev/null", p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScratchDir here;
+        const std::string path = here.file("store.db");
+        c.make(path);
+        Console::clearCaptured();
+        KeyValueStore store;
+        EXPECT_EQ(store.open(path), StoreOpenResult::InMemory);
+        EXPECT_EQ(Console::capturedTexts(),
+                  (std::vector<std::string>{"Store file \"" + path +
+                                            "\" is not a regular file; progress is kept in memory for "
+                                            "this session only"}));
+        EXPECT_FALSE(fs::is_regular_file(path));
+        EXPECT_EQ(here.names(), std::vector<std::string>{"store.db"});
+        store.setInt("memory", 1);
+        EXPECT_EQ(store.getInt("memory"), 1);
+    }
 }
 
-// A write that fails later (here: the file size limit, as a full disk would)
-// is reported once; the value and every later one stay readable in memory.
-TEST_F(StoreFiles, AFailingWriteSwitchesToMemoryWithOneError) {
+// A write that fails (here: the file size limit, as a full disk would) is
+// reported once; the game goes on from memory, and once the file takes
+// writes again the next one brings every change since into the file.
+TEST_F(StoreFiles, AFailingWriteIsReportedOnceAndTheFileCatchesUpWhenSpaceReturns) {
     const ProbeRun run = runProbe({db(), "int:small=1", "limit:200000", "big:huge=1000000", "status",
-                                   "int:after=2", "string:more=x", "dump"});
+                                   "int:after=2", "string:more=x", "unlimit", "int:later=3", "status"});
     const std::string head = "result Opened\nerror: Store file \"" + db() + "\": a write failed (";
-    const std::string tail = "); progress is kept in memory only from now on\n"
+    const std::string tail = "); progress is kept in memory until the file can be written again\n"
                              "persistent 0\n"
-                             "after\tint\t2\nhuge\tstring\t" +
-                             std::string(1000000, 'x') + "\nmore\tstring\tx\nsmall\tint\t1\n";
+                             "error: Store file \"" +
+                             db() + "\": writes reach the file again\npersistent 1\n";
     const std::size_t reasonEnd = run.out.find(')', head.size());
     EXPECT_EQ(run.out.substr(0, head.size()), head);
     ASSERT_NE(reasonEnd, std::string::npos);
-    EXPECT_TRUE(run.out.substr(reasonEnd) == tail) << run.out.substr(0, 300);
+    EXPECT_EQ(run.out.substr(reasonEnd), tail);
 
-    // What was committed before the failure is still in the file.
-    EXPECT_EQ(runProbe({db(), "dump"}).out, "result Opened\nsmall\tint\t1\n");
+    const bool everything = runProbe({db(), "dump"}).out ==
+                            "result Opened\nafter\tint\t2\nhuge\tstring\t" + std::string(1000000, 'x') +
+                                "\nlater\tint\t3\nmore\tstring\tx\nsmall\tint\t1\n";
+    EXPECT_TRUE(everything) << "the file lacks some of the changes made while it failed";
+}
+
+// The same on a real full disk: a small tmpfs, filled, then emptied.
+TEST_F(StoreFiles, AFullDiskThenSpaceAgainLosesNothing) {
+    const ScratchDir mountPoint;
+    if (geteuid() != 0 || ::mount("tmpfs", mountPoint.path().c_str(), "tmpfs", 0, "size=512k") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here";
+    struct Unmount {
+        std::string path;
+        ~Unmount() { ::umount(path.c_str()); }
+    } unmount{mountPoint.path()};
+    const std::string path = mountPoint.file("store.db");
+    const std::string filler = mountPoint.file("filler");
+    {
+        KeyValueStore store;
+        ASSERT_EQ(store.open(path), StoreOpenResult::Opened);
+        store.setInt("before", 1);
+        writeBytes(filler, std::string(600 * 1024, 'f')); // fills the disk (the write is cut short)
+        for (int i = 0; i < 40; ++i) store.setString("full" + std::to_string(i), std::string(4000, 'v'));
+        EXPECT_EQ(Console::captured().size(), 1u);
+        fs::remove(filler);
+        store.setInt("after", 2);
+        store.checkpoint();
+        EXPECT_EQ(fs::file_size(path + "-wal"), 0u) << "the checkpoint truncates the WAL";
+    }
+    KeyValueStore reopened;
+    ASSERT_EQ(reopened.open(path), StoreOpenResult::Opened);
+    EXPECT_EQ(reopened.getInt("before"), 1);
+    EXPECT_EQ(reopened.getInt("after"), 2);
+    EXPECT_EQ(reopened.getString("full39"), std::string(4000, 'v'));
+}
+
+// A batch is one transaction: killed inside it, the restarted store has none
+// of its writes; ended, all of them. Until it ends, other readers of the file
+// see the entries as they were.
+TEST_F(StoreFiles, ABatchCommitsWholeOrNotAtAll) {
+    struct Case {
+        std::vector<std::string> actions;
+        std::string after;
+    };
+    const std::vector<Case> cases = {
+        {{"batch:buy", "int:a=2", "int:b=2", "kill"}, "a\tint\t1\n"},
+        {{"killin:buy=2", "batch:buy", "int:a=2", "int:b=2", "int:c=2", "commit"}, "a\tint\t1\n"},
+        {{"killin:reset=1", "batch:outer", "batch:reset", "int:a=2", "commit", "commit"}, "a\tint\t1\n"},
+        {{"batch:buy", "int:a=2", "batch:inner", "remove:a", "int:b=2", "commit", "commit", "kill"},
+         "b\tint\t2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.actions[1]);
+        fs::remove(db());
+        ASSERT_EQ(runProbe({db(), "int:a=1"}).out, "result Opened\n");
+        std::vector<std::string> args = {db()};
+        args.insert(args.end(), c.actions.begin(), c.actions.end());
+        EXPECT_TRUE(runProbe(args).killed);
+        EXPECT_EQ(runProbe({db(), "dump"}).out, "result Opened\n" + c.after);
+    }
+
+    KeyValueStore store;
+    ASSERT_EQ(store.open(db()), StoreOpenResult::Opened);
+    auto fileHolds = [&](const char* key) {
+        sqlite3* reader = nullptr;
+        sqlite3_open_v2(db().c_str(), &reader, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* q = nullptr;
+        sqlite3_prepare_v2(reader, "SELECT count(*) FROM entries WHERE key = ?1", -1, &q, nullptr);
+        sqlite3_bind_text(q, 1, key, -1, SQLITE_STATIC);
+        const bool found = sqlite3_step(q) == SQLITE_ROW && sqlite3_column_int(q, 0) == 1;
+        sqlite3_finalize(q);
+        sqlite3_close(reader);
+        return found;
+    };
+    {
+        StoreBatch batch(store, "look");
+        store.setInt("seen", 1);
+        EXPECT_EQ(store.getInt("seen"), 1) << "the batch reads its own writes";
+        EXPECT_EQ(store.entries().size(), 1u) << "nothing else sees them";
+        EXPECT_FALSE(fileHolds("seen"));
+    }
+    EXPECT_TRUE(fileHolds("seen"));
+    EXPECT_EQ(store.entries().size(), 2u);
 }
 
 // Rows that are not entries are reported once and moved, bytes unchanged, to
@@ -304,7 +415,8 @@ TEST_F(StoreFiles, TheCommandLineToolReadsTheTable) {
 
 namespace {
 
-// The crash trials' journal: each write is announced, then confirmed once committed.
+// The crash trials' journal: each write is announced, then confirmed once
+// committed; a batch's writes follow its name and are confirmed together.
 TEST_F(StoreFiles, TheWriteJournalConfirmsEachCommittedWrite) {
     const std::string journal = db() + ".journal";
     KeyValueStore store;
@@ -316,6 +428,11 @@ TEST_F(StoreFiles, TheWriteJournalConfirmsEachCommittedWrite) {
     store.remove("f");
     store.remove("absent"); // nothing written, nothing journaled
     store.removeAll();
+    {
+        StoreBatch batch(store, "two");
+        store.setInt("x", 1);
+        store.setInt("y", 2);
+    }
     store.close();
     store.setInt("memory", 1); // not in the file: not journaled
     std::ifstream in(journal);
@@ -325,7 +442,8 @@ TEST_F(StoreFiles, TheWriteJournalConfirmsEachCommittedWrite) {
                           "begin\tf\tfloat\t0.1\nend\n"
                           "begin\ts\tstring\tx\\ny\nend\n"
                           "begin\tf\tremoved\t\nend\n"
-                          "begin\t\tremovedAll\t\nend\n");
+                          "begin\t\tremovedAll\t\nend\n"
+                          "batch\ttwo\nbegin\tx\tint\t1\nbegin\ty\tint\t2\nend\n");
     EXPECT_FALSE(store.journalWritesTo(db() + "/no/such/folder/j"));
 }
 

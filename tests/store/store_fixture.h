@@ -5,10 +5,12 @@
 
 namespace store_test {
 
-// A fresh directory under the temp directory, removed afterwards.
+// A fresh directory under the temp directory ($TMPDIR, else /tmp), or under
+// `base`, readable by every user; removed afterwards.
 class ScratchDir {
 public:
     ScratchDir();
+    explicit ScratchDir(const std::string& base);
     ~ScratchDir();
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
@@ -18,6 +20,10 @@ public:
 private:
     std::string path_;
 };
+
+// The system's temporary directory, whatever $TMPDIR says: every user can
+// reach it, so a probe run as nobody finds its files there.
+std::string systemTempDirectory();
 
 std::string readBytes(const std::string& path);
 void writeBytes(const std::string& path, const std::string& bytes);

@@ -1,7 +1,8 @@
 // store_probe [--as-nobody] FILE ACTION...
 // Opens the store FILE, prints "result <open result>", then runs each action:
 //   int:KEY=N  float:KEY=X  string:KEY=TEXT  big:KEY=N (N bytes of 'x')
-//   remove:KEY  limit:N (file size limit of N bytes)  dump  status  kill (SIGKILL itself)
+//   remove:KEY  limit:N (file size limit of N bytes)  unlimit  dump  status  kill (SIGKILL itself)
+//   batch:NAME (opens a batch)  commit (ends the innermost)  killin:NAME=K  checkpoint
 // and prints every console error line as "error: <text>".
 #include "platform/core/console.h"
 #include "platform/store/store.h"
@@ -10,9 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <grp.h>
+#include <memory>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace platform;
 
@@ -57,6 +60,7 @@ int main(int argc, char** argv) {
     KeyValueStore& store = KeyValueStore::current();
     std::printf("result %s\n", resultName(store.open(argv[first])));
     printErrors();
+    std::vector<std::unique_ptr<StoreBatch>> batches;
     for (int i = first + 1; i < argc; ++i) {
         const std::string action = argv[i];
         const auto colon = action.find(':');
@@ -79,7 +83,18 @@ int main(int argc, char** argv) {
             std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails with EFBIG instead
             const rlimit limit{std::strtoul(rest.c_str(), nullptr, 10), RLIM_INFINITY};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 4;
-        } else if (verb == "dump")
+        } else if (verb == "unlimit") {
+            const rlimit limit{RLIM_INFINITY, RLIM_INFINITY};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 4;
+        } else if (verb == "batch")
+            batches.push_back(std::make_unique<StoreBatch>(store, rest));
+        else if (verb == "commit" && !batches.empty())
+            batches.pop_back();
+        else if (verb == "killin")
+            store.killInsideBatch(key, std::atoi(value.c_str()));
+        else if (verb == "checkpoint")
+            store.checkpoint();
+        else if (verb == "dump")
             std::fputs(formatStoreDump(store).c_str(), stdout);
         else if (verb == "status")
             std::printf("persistent %d\n", int(store.persistent()));

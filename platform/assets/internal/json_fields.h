@@ -46,7 +46,8 @@ void readFields(const VisitFn& visit, const Json& values, const FieldPath* paren
                 std::vector<PendingRef>& refs, std::initializer_list<std::string_view> reserved = {});
 void readField(FieldRef field, const Json& value, const FieldPath& path, std::vector<PendingRef>& refs);
 
-// Every field as JSON; references are written as the target's object path.
+// Every field as JSON, for a person to read (--inspect): references are
+// written as the target's object path, secret texts masked.
 Json writeFields(const VisitFn& visit);
 Json writeField(FieldRef field);
 
