@@ -87,7 +87,16 @@ int run(const Options& options) {
         Console::error(inputError);
         return kExitBadFlags;
     }
-    std::uint64_t seed = input.seed ? *input.seed : options.seed ? *options.seed : seedFromClock();
+    // A replay runs as recorded: its header's seed, frame time and scene, unless a flag disagrees.
+    platform::RunSettings settings{
+        options.seed, options.dt, options.scene.empty() ? std::nullopt : std::optional(options.scene), {}};
+    if (!platform::settleRunSettings(input, settings, inputError)) {
+        Console::error(inputError);
+        return kExitBadFlags;
+    }
+    const std::uint64_t seed = settings.seed ? *settings.seed : seedFromClock();
+    const float frameTime = settings.frameTime.value_or(kDefaultFrameTime);
+    const std::string scene = settings.scene.value_or("");
     platform::Random::seed(seed);
     Console::info("seed " + std::to_string(seed));
 
@@ -142,10 +151,12 @@ int run(const Options& options) {
     // The phone starts its cloud SDK with the application, before the framework.
     world.addApplicationLoadHook([] { platform::CloudSdkService::startWithApplication(); });
     KestroSDK::installStartup(world);
-    bool loaded = options.scene.empty() ? world.loadFirstScene(0)
-                                        : platform::loadFirstSceneFromFile(world, options.scene);
+    bool loaded = scene.empty() ? world.loadFirstScene(0) : platform::loadFirstSceneFromFile(world, scene);
     if (!loaded) return kExitBadAssets;
-    if (!platform::startInput(world, input, seed, inputError)) {
+    std::error_code absoluteError;
+    const platform::RecordHeader header{
+        seed, frameTime, scene.empty() ? scene : std::filesystem::absolute(scene, absoluteError).string()};
+    if (!platform::startInput(world, input, header, inputError)) {
         Console::error(inputError);
         return kExitBadFlags;
     }
@@ -167,7 +178,7 @@ int run(const Options& options) {
         if (frames >= 0) window.frames = frames;
         window.screenshot = options.screenshot;
         if (!options.replay.empty())
-            window.fixedFrameTime = options.dt; // replays step the recorded frame time
+            window.fixedFrameTime = frameTime; // replays step the recorded frame time
         const platform::WindowRunResult shown = platform::runWindow(world, window);
         if (!shown.ok) return 1;
         if (shown.continuesInBrowser) {
@@ -179,7 +190,7 @@ int run(const Options& options) {
 #endif
     for (long i = 0; frames < 0 || i < frames; ++i) {
         if (bot) bot->beforeFrame(world);
-        world.runFrame(options.dt);
+        world.runFrame(frameTime);
         if (platform::Application::quitRequested() || botDone()) break;
     }
     int exitCode = kExitOk;
