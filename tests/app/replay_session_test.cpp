@@ -51,8 +51,8 @@ protected:
             << "the script builds the shop at this frame time: " << recordedDump;
     }
     GameRun replay(const std::string& dataDir, std::vector<std::string> more, const fs::path& file) {
-        std::vector<std::string> args{"--headless", "--data-dir", (dir / dataDir).string(), "--replay",
-                                      file.string(), "--dump-store"};
+        std::vector<std::string> args{"--headless", "--data-dir",  (dir / dataDir).string(),
+                                      "--replay",   file.string(), "--dump-store"};
         args.insert(args.end(), more.begin(), more.end());
         return test_support::runGame(args);
     }
@@ -110,8 +110,8 @@ TEST_F(ReplaySession, ARecordWithTheOldHeaderReplaysByTheFlagsAndABadHeaderIsOne
     GameRun refused = replay("bad", {}, bad);
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_EQ(refused.errorLines(),
-              (std::vector<std::string>{bad.string() +
-                                        " line 1: \"dt\" must be a frame time in seconds above 0 and at most 1"}));
+              (std::vector<std::string>{
+                  bad.string() + " line 1: \"dt\" must be a frame time in seconds above 0 and at most 1"}));
 }
 
 } // namespace
