@@ -7,6 +7,7 @@
 #include "game/buildings/baracking.h"
 #include "game/combat/enemymanager.h"
 #include "game/combat/troopctrl.h"
+#include "game/player/playarea.h"
 #include "platform/animation/animator.h"
 #include "platform/core/layers.h"
 #include "platform/core/object.h"
@@ -82,7 +83,7 @@ void EnemyController::steptoward(Vec3 point) {
     const Vec3 direction = flatdirection(at, point);
     if (!rbd) return;
     if (direction != vec3::zero) rbd->moveRotation(lookRotation(direction));
-    rbd->movePosition(at + direction * movespeed * Time::fixedDeltaTime());
+    rbd->movePosition(keptinplay(at + direction * movespeed * Time::fixedDeltaTime()));
 }
 
 troopCtrl* EnemyController::troopinterritory() const {
@@ -105,6 +106,7 @@ troopCtrl* EnemyController::troopinterritory() const {
 
 void EnemyController::fixedUpdate() {
     if (dead) return;
+    if (rbd) keeponground(*rbd, orgpos, "at its home");
     dropgone();
     // The earliest troop in the detection volume, else the troop nearest home
     // inside the territory: a troop within either is always met, so a fight

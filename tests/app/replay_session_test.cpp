@@ -33,11 +33,16 @@ std::string storeDump(const GameRun& r) {
 
 class ReplaySession : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() / "clanwood_replay_session";
-    fs::path record = dir / "run.jsonl";
+    fs::path dir;
+    fs::path record;
     std::string recordedDump;
 
     void SetUp() override {
+        // A folder per test: the suite's tests may run at the same time.
+        dir = fs::temp_directory_path() /
+              ("clanwood_replay_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        record = dir / "run.jsonl";
         fs::remove_all(dir);
         fs::create_directories(dir);
         GameRun first = test_support::runGame(test_support::gameSceneArgs(
