@@ -67,7 +67,7 @@ void troopCtrl::setspeedfromvelocity() {
 
 void troopCtrl::fixedUpdate() {
     PLayerMoveCtrl* p = player.get();
-    if (!dead && rbd) keepbesideplayer();
+    if (!dead && rbd) keepontheground();
     if (dead || hooked || win || !p) return;
     const Quat alongplayer = lookRotation(flatten(p->transform().forward()), vec3::up);
     if (p->camc && p->camc->shouldmove) {
@@ -89,7 +89,7 @@ void troopCtrl::fixedUpdate() {
     setspeedfromvelocity();
 }
 
-void troopCtrl::keepbesideplayer() {
+void troopCtrl::keepontheground() {
     PLayerMoveCtrl* p = player ? player.get() : PLayerMoveCtrl::instance.get();
     if (!p) return;
     const Transform& at = p->transform();

@@ -60,7 +60,7 @@ public:
 private:
     void pushtoward(platform::Vec3 point);
     // Holds the troop inside the play area; one fallen below the ground comes back behind the player.
-    void keepbesideplayer();
+    void keepontheground();
     void setspeedfromvelocity();
     platform::Routine playdeath(float time);
 };

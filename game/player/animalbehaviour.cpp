@@ -1,7 +1,6 @@
 #include "game/player/animalbehaviour.h"
 
 #include "game/player/playarea.h"
-
 #include "platform/animation/animator.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"

@@ -61,8 +61,8 @@ bool keeponground(Rigidbody& body, Vec3 home, std::string_view where) {
     Object& o = body.object();
     const Vec3 at = o.transform().position();
     if (area->fallen(at)) {
-        Console::warning(o.path() + " fell below the ground at (" + formatFloat(at.x) + ", " + formatFloat(at.y) +
-                         ", " + formatFloat(at.z) + "); put back " + std::string(where));
+        Console::warning(o.path() + " fell below the ground at (" + formatFloat(at.x) + ", " +
+                         formatFloat(at.y) + ", " + formatFloat(at.z) + "); put back " + std::string(where));
         o.transform().setPosition(home);
         if (!body.isKinematic) body.setVelocity(vec3::zero);
         return true;

@@ -99,7 +99,8 @@ TEST_F(EdgeTest, ThePlayerWalksToTheEdgeInFourDirectionsAndTheTroopsStayOnTheGro
                 lowest = std::min(lowest, q.y);
             }
         }
-        EXPECT_NEAR(player->transform().position()[leg.axis], leg.edge, 0.05f) << "the walk ends at the bound";
+        EXPECT_NEAR(player->transform().position()[leg.axis], leg.edge, 0.05f)
+            << "the walk ends at the bound";
         for (auto& troop : Baracking::instance->troops)
             EXPECT_LT(distance(troop->transform().position(), player->transform().position()), 4)
                 << "the troops followed";
@@ -143,8 +144,8 @@ TEST_F(EdgeTest, WhatFallsBelowTheGroundIsPutBackWithOneWarning) {
         run.frames(1);
         EXPECT_LT(distance(c.object->transform().position(), c.back), 0.5f);
         EXPECT_EQ(Console::capturedTexts(LogLevel::Warning),
-                  (std::vector<std::string>{c.object->path() + " fell below the ground at (3, -30, 4); put back " +
-                                            c.where}));
+                  (std::vector<std::string>{c.object->path() +
+                                            " fell below the ground at (3, -30, 4); put back " + c.where}));
         run.frames(30);
         EXPECT_GT(c.object->transform().position().y, -1);
         EXPECT_EQ(Console::capturedTexts(LogLevel::Warning).size(), 1u) << "one line a fall";
@@ -170,7 +171,9 @@ TEST_F(EdgeTest, GroundAndPlayAreaThatDoNotMatchAreNamedInAWarning) {
         Console::clearCaptured();
         SceneChecks::run(run.world().roots());
         std::vector<std::string> expected;
-        if (c.warning) expected.push_back(std::string("scene check the play area and the walkable ground match: ") + c.warning);
+        if (c.warning)
+            expected.push_back(std::string("scene check the play area and the walkable ground match: ") +
+                               c.warning);
         EXPECT_EQ(Console::capturedTexts(LogLevel::Warning), expected);
     }
 }
