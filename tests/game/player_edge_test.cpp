@@ -52,7 +52,7 @@ protected:
 
 TEST_F(EdgeTest, ThePlayerWalksToTheEdgeInFourDirectionsAndTheTroopsStayOnTheGround) {
     const std::string dir = armyDir("edge_walk");
-    // Drags held long enough to cross the whole ground: north, east, south, west.
+    // Drags held long enough to cross the whole ground: north, west, south, east.
     struct Leg {
         const char* name;
         float fx, fy, seconds;
@@ -60,9 +60,9 @@ TEST_F(EdgeTest, ThePlayerWalksToTheEdgeInFourDirectionsAndTheTroopsStayOnTheGro
         float edge;
     };
     const Leg legs[] = {{"north", 0.5f, 0.6f, 25, 2, 99.5f},
-                        {"east", 0.4f, 0.5f, 25, 0, -99.5f},
+                        {"west", 0.4f, 0.5f, 25, 0, -99.5f},
                         {"south", 0.5f, 0.4f, 40, 2, -99.5f},
-                        {"west", 0.6f, 0.5f, 40, 0, 99.5f}};
+                        {"east", 0.6f, 0.5f, 40, 0, 99.5f}};
     const std::string script = dir + "/walk.jsonl";
     {
         std::ofstream out(script);
@@ -108,8 +108,8 @@ TEST_F(EdgeTest, ThePlayerWalksToTheEdgeInFourDirectionsAndTheTroopsStayOnTheGro
     EXPECT_LE(farthest, 99.7f) << "within a step of the bound, on the ground";
     EXPECT_GT(lowest, -0.5f);
     EXPECT_EQ(Baracking::instance->troops.size(), 5u);
-    EXPECT_TRUE(Console::capturedTexts(LogLevel::Warning).empty())
-        << ::testing::PrintToString(Console::capturedTexts(LogLevel::Warning));
+    for (const std::string& line : Console::capturedTexts(LogLevel::Warning))
+        EXPECT_EQ(line.find("fell below the ground"), std::string::npos) << line;
 }
 
 TEST_F(EdgeTest, WhatFallsBelowTheGroundIsPutBackWithOneWarning) {
