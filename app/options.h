@@ -7,6 +7,8 @@
 
 namespace app {
 
+inline constexpr float kDefaultFrameTime = 1.0f / 60.0f;
+
 struct Options {
     bool headless = false;
     std::optional<long> frames; // run this many frames, then exit
@@ -14,7 +16,7 @@ struct Options {
     std::string dataDir;        // overrides the default data directory
     std::string assetDir;       // overrides the built-in asset folder
     std::optional<std::uint64_t> seed;
-    float dt = 1.0f / 60.0f; // headless frame time
+    std::optional<float> dt; // headless frame time; kDefaultFrameTime when not given
     std::string input;       // scripted input
     std::string record;
     std::string replay;

@@ -83,6 +83,8 @@ struct Session {
     std::optional<Autoplayer> bot;
     platform::InputPlan input;
     std::uint64_t seed = 0;
+    float frameTime = kDefaultFrameTime;
+    std::string scene; // empty: the build list's first scene
     bool windowed = false;
 };
 
@@ -121,8 +123,16 @@ int prepareRun(const Options& options, Session& session) {
         Console::error(error);
         return kExitBadFlags;
     }
-    const platform::InputPlan& input = session.input;
-    session.seed = input.seed ? *input.seed : options.seed ? *options.seed : seedFromClock();
+    // A replay runs as recorded: its header's seed, frame time and scene, unless a flag disagrees.
+    platform::RunSettings settings{
+        options.seed, options.dt, options.scene.empty() ? std::nullopt : std::optional(options.scene), {}};
+    if (!platform::settleRunSettings(session.input, settings, error)) {
+        Console::error(error);
+        return kExitBadFlags;
+    }
+    session.seed = settings.seed ? *settings.seed : seedFromClock();
+    session.frameTime = settings.frameTime.value_or(kDefaultFrameTime);
+    session.scene = settings.scene.value_or("");
     platform::Random::seed(session.seed);
     Console::info("seed " + std::to_string(session.seed));
     return kExitOk;
@@ -184,17 +194,21 @@ int loadWorld(const Options& options, Session& session) {
     std::string assetDir = options.assetDir.empty() ? defaultAssetDirectory() : options.assetDir;
     if (!platform::loadAssets(world, {assetDir, platform::dataDirectory(), {}})) return kExitBadAssets;
     platform::applyTimeSettings(world.clock());
-    if (!loadAnimatorFiles(assetDir, options.scene)) return kExitBadAssets;
+    if (!loadAnimatorFiles(assetDir, session.scene)) return kExitBadAssets;
     platform::applyReplaySettings(session.input);
     if (!startSound(world, options, session.windowed)) return kExitBadFlags;
     // The phone starts its cloud SDK with the application, before the framework.
     world.addApplicationLoadHook([] { platform::CloudSdkService::startWithApplication(); });
     KestroSDK::installStartup(world);
-    bool loaded = options.scene.empty() ? world.loadFirstScene(0)
-                                        : platform::loadFirstSceneFromFile(world, options.scene);
+    const std::string& scene = session.scene;
+    bool loaded = scene.empty() ? world.loadFirstScene(0) : platform::loadFirstSceneFromFile(world, scene);
     if (!loaded) return kExitBadAssets;
+    std::error_code absoluteError;
+    const platform::RecordHeader header{
+        session.seed, session.frameTime,
+        scene.empty() ? scene : std::filesystem::absolute(scene, absoluteError).string()};
     std::string error;
-    if (!platform::startInput(world, session.input, session.seed, error)) {
+    if (!platform::startInput(world, session.input, header, error)) {
         platform::Console::error(error);
         return kExitBadFlags;
     }
@@ -222,7 +236,7 @@ bool runFrames(const Options& options, std::unique_ptr<Session>& session, bool& 
         if (frames >= 0) window.frames = frames;
         window.screenshot = options.screenshot;
         if (!options.replay.empty())
-            window.fixedFrameTime = options.dt; // replays step the recorded frame time
+            window.fixedFrameTime = session->frameTime; // replays step the recorded frame time
         const platform::WindowRunResult shown = platform::runWindow(world, window);
         if (!shown.ok) return false;
         if (shown.continuesInBrowser) {
@@ -236,7 +250,7 @@ bool runFrames(const Options& options, std::unique_ptr<Session>& session, bool& 
     for (long i = 0; frames < 0 || i < frames; ++i) {
         quiet->beforeFrame(world);
         if (bot) bot->beforeFrame(world);
-        world.runFrame(options.dt);
+        world.runFrame(session->frameTime);
         if (platform::Application::quitRequested() || botDone()) break;
     }
     return true;

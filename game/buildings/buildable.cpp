@@ -81,12 +81,16 @@ bool Buildable::countsAsPlayer(const platform::Collider& other) {
 void Buildable::onTriggerEnter(platform::Collider& other) {
     if (!countsAsPlayer(other)) return;
     if (unlocked) {
-        platform::Console::info("entered building " + object().name() +
-                                " other collider name = " + other.object().name());
-        functionalityEnter();
+        enterbuilding(other);
         return;
     }
     startBuildingWithArmy(transform());
+}
+
+void Buildable::enterbuilding(platform::Collider& other) {
+    platform::Console::info("entered building " + object().name() +
+                            " other collider name = " + other.object().name());
+    functionalityEnter();
 }
 
 void Buildable::onTriggerStay(platform::Collider& other) {
@@ -101,6 +105,8 @@ void Buildable::onTriggerStay(platform::Collider& other) {
     const float step = drainrate * platform::Time::fixedDeltaTime();
     const float remaining = costremaining();
     tryunlocking(remaining > step ? step : remaining, false);
+    // Completed with the player inside: the building serves it as if it had just walked in.
+    if (unlocked) enterbuilding(other);
 }
 
 void Buildable::onTriggerExit(platform::Collider& other) {

@@ -69,6 +69,8 @@ public:
     void onTriggerExit(platform::Collider& other) final;
 
 private:
+    // The player enters the finished building: its function starts.
+    void enterbuilding(platform::Collider& other);
     // On the layer "Player" and not tagged "cone".
     static bool countsAsPlayer(const platform::Collider& other);
 };

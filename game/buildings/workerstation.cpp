@@ -57,6 +57,9 @@ void WorkerStation::gather() {
 }
 
 void WorkerStation::update() {
+    // A point used up and removed stops the chops, so no chop would notice it
+    // is gone: collecting ends here (the food station then moves on).
+    if (!resource && OnHit.contains(this)) endcollecting();
     auto* player = PLayerMoveCtrl::instance.get();
     const bool yielding = !resource || (player && player->isharvested(resource.get()));
     if (simpleanim) simpleanim->setBool("chop", !yielding);

@@ -4,8 +4,10 @@
 
 #include <glm/geometric.hpp>
 
+#include "game/buildings/baracking.h"
 #include "game/combat/enemymanager.h"
 #include "game/combat/troopctrl.h"
+#include "game/player/playarea.h"
 #include "platform/animation/animator.h"
 #include "platform/core/layers.h"
 #include "platform/core/object.h"
@@ -83,16 +85,38 @@ void EnemyController::steptoward(Vec3 point) {
     const Vec3 direction = flatdirection(at, point);
     if (!rbd) return;
     if (direction != vec3::zero) rbd->moveRotation(lookRotation(direction));
-    rbd->movePosition(at + direction * movespeed * Time::fixedDeltaTime());
+    rbd->movePosition(keptinplay(at + direction * movespeed * Time::fixedDeltaTime()));
+}
+
+troopCtrl* EnemyController::troopinterritory() const {
+    Baracking* barracks = Baracking::instance.get();
+    if (!barracks) return nullptr;
+    troopCtrl* nearest = nullptr;
+    float best = teritoryradius * teritoryradius;
+    for (const Ref<troopCtrl>& t : barracks->troops) {
+        troopCtrl* troop = t.get();
+        if (!troop || troop->dead || troop->object().isMarkedForDestroy()) continue;
+        const Vec3 d = troop->transform().position() - orgpos;
+        const float away = d.x * d.x + d.z * d.z;
+        if (away < best) {
+            best = away;
+            nearest = troop;
+        }
+    }
+    return nearest;
 }
 
 void EnemyController::fixedUpdate() {
     if (dead) return;
+    if (rbd) keeponground(*rbd, orgpos, "at its home");
     dropgone();
-    const Vec3 home = orgpos - transform().position();
-    const float fromhome2 = glm::dot(home, home);
-    if (troopsinrange.empty()) {
-        if (fromhome2 > radius * radius) {
+    // The earliest troop in the detection volume, else the troop nearest home
+    // inside the territory: a troop within either is always met, so a fight
+    // with troops and units left does not stall.
+    troopCtrl* chased = troopsinrange.empty() ? troopinterritory() : troopsinrange.front().get();
+    if (!chased) {
+        const Vec3 home = orgpos - transform().position();
+        if (glm::dot(home, home) > radius * radius) {
             steptoward(orgpos);
             setspeed(1);
         } else {
@@ -100,15 +124,9 @@ void EnemyController::fixedUpdate() {
         }
         return;
     }
-    target = troopsinrange.front();
-    const Vec3 chase = target->transform().position();
-    const Vec3 towardtarget = flatdirection(transform().position(), chase);
-    if (fromhome2 < teritoryradius * teritoryradius || glm::dot(towardtarget, home) > 0) {
-        steptoward(chase);
-        setspeed(1);
-    } else {
-        setspeed(0);
-    }
+    target = chased;
+    steptoward(chased->transform().position());
+    setspeed(1);
 }
 
 // ---- the fight ----

@@ -1,9 +1,9 @@
 #pragma once
 // EnemyController: one enemy unit of a clan. It stands at home; troops that
 // enter its detection volume are listed in order of entry and it walks at the
-// earliest one, within the limits of its territory, and walks back home when
-// none is left. Touching a troop kills both: the clan counts the unit's loss
-// and then the troop's.
+// earliest one; with none listed it walks at the troop nearest home inside its
+// territory, and with none there either it walks back home. Touching a troop
+// kills both: the clan counts the unit's loss and then the troop's.
 #include <vector>
 
 #include "platform/core/component.h"
@@ -30,7 +30,7 @@ public:
     platform::Ref<platform::Animator> anim;  // the animator on the unit's own object, taken at start
     float movespeed = 2;                     // units per second
     float radius = 2;                        // with no troop in range, walks home until this close
-    float teritoryradius = 10;               // closer than this to home it chases in any direction
+    float teritoryradius = 10;               // troops closer than this to home are met even unseen
     platform::Vec3 orgpos{0, 0, 0};          // home, the position at start
     std::vector<platform::Ref<troopCtrl>> troopsinrange; // in order of entry, each once
     bool dead = false;
@@ -53,6 +53,8 @@ private:
     // One physics step toward `point` along the ground, turned to face it.
     void steptoward(platform::Vec3 point);
     void setspeed(float speed);
+    // The live troop nearest home closer than `teritoryradius`, if any.
+    troopCtrl* troopinterritory() const;
     // Drops listed troops that have left play without a leaving report: destroyed,
     // dead, or given up as workers.
     void dropgone();

@@ -8,6 +8,7 @@
 #include "game/combat/enemymanager.h"
 #include "game/combat/enemytower.h"
 #include "game/combat/troopctrl.h"
+#include "game/player/resourcepoint.h"
 #include "platform/assets/scene_checks.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/object.h"
@@ -50,6 +51,42 @@ void checkclanunits(const std::vector<EnemyManager*>& clans, platform::SceneChec
                         {&clan->object()});
     }
 }
+
+// Whether `o` is `root` or lies below it.
+bool within(const platform::Object& o, const platform::Object& root) {
+    for (const platform::Transform* t = &o.transform(); t; t = t->parent())
+        if (&t->object() == &root) return true;
+    return false;
+}
+
+// Troops sent to gather in a camp stand by while its units wait: a clan's camp
+// (the territory round its units' homes) holds no resource point until the clan
+// is beaten, except its loot, the objects it switches on when its land opens.
+void checkcampharvest(const std::vector<platform::Object*>& objects, platform::SceneCheckReport& report) {
+    std::vector<EnemyManager*> clans;
+    std::vector<ResourcePoint*> points;
+    for (platform::Object* o : objects) {
+        for (EnemyManager* c : o->getComponents<EnemyManager>()) clans.push_back(c);
+        for (ResourcePoint* r : o->getComponents<ResourcePoint>()) points.push_back(r);
+    }
+    for (EnemyManager* clan : clans) {
+        auto units = clan->object().getComponentsInChildren<EnemyController>(true);
+        for (ResourcePoint* point : points) {
+            const platform::Object& p = point->object();
+            bool loot = false;
+            for (const auto& l : clan->tobeenabled) loot = loot || (l && within(p, *l));
+            if (loot) continue;
+            for (EnemyController* unit : units) {
+                platform::Vec3 d = p.transform().position() - unit->transform().position();
+                if (d.x * d.x + d.z * d.z < unit->teritoryradius * unit->teritoryradius) {
+                    report.warn("a resource point in the camp is not below the clan's tobeenabled",
+                                {&clan->object(), &p});
+                    break;
+                }
+            }
+        }
+    }
+}
 } // namespace
 
 void registerCombatComponents() {
@@ -65,6 +102,8 @@ void registerCombatComponents() {
                                                     checkclanindices);
         platform::SceneChecks::addFor<EnemyManager>("every clan starts with the units placed below it",
                                                     checkclanunits);
+        platform::SceneChecks::add("a clan's camp holds nothing to harvest until the clan is beaten",
+                                   checkcampharvest);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "game/player/animalbehaviour.h"
 #include "game/player/camcontroller.h"
 #include "game/player/normalisedtimecallback.h"
+#include "game/player/playarea.h"
 #include "game/player/playermovectrl.h"
 #include "game/player/resourcepoint.h"
 #include "platform/animation/animator.h"
@@ -67,6 +68,7 @@ void troopCtrl::setspeedfromvelocity() {
 
 void troopCtrl::fixedUpdate() {
     PLayerMoveCtrl* p = player.get();
+    if (!dead && rbd) keepontheground();
     if (dead || hooked || win || !p) return;
     const Quat alongplayer = lookRotation(flatten(p->transform().forward()), vec3::up);
     if (p->camc && p->camc->shouldmove) {
@@ -86,6 +88,13 @@ void troopCtrl::fixedUpdate() {
         if (rbd) rbd->moveRotation(alongplayer);
     }
     setspeedfromvelocity();
+}
+
+void troopCtrl::keepontheground() {
+    PLayerMoveCtrl* p = player ? player.get() : PLayerMoveCtrl::instance.get();
+    if (!p) return;
+    const Transform& at = p->transform();
+    keeponground(*rbd, at.position() + vec3::up - flatten(at.forward()), "beside the player");
 }
 
 void troopCtrl::lookatme(Vec3 lookpoint) {

@@ -59,6 +59,8 @@ public:
 
 private:
     void pushtoward(platform::Vec3 point);
+    // Holds the troop inside the play area; one fallen below the ground comes back behind the player.
+    void keepontheground();
     void setspeedfromvelocity();
     platform::Routine playdeath(float time);
 };

@@ -1,5 +1,6 @@
 #include "game/player/animalbehaviour.h"
 
+#include "game/player/playarea.h"
 #include "platform/animation/animator.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
@@ -29,7 +30,7 @@ void AnimalBehaviour::start() {
 
 void AnimalBehaviour::newgraze() {
     Vec2 r = Random::insideUnitCircle();
-    grazepos = Vec3(initpos.x + r.x * grazingradius, initpos.y, initpos.z + r.y * grazingradius);
+    grazepos = keptinplay(Vec3(initpos.x + r.x * grazingradius, initpos.y, initpos.z + r.y * grazingradius));
     if (anim) anim->setBool("moving", false);
     gt = 0;
 }
@@ -41,6 +42,7 @@ void AnimalBehaviour::update() {
 }
 
 void AnimalBehaviour::fixedUpdate() {
+    if (rbd) keeponground(*rbd, initpos, "at its home");
     Vec3 position = rbd ? rbd->position() : transform().position();
     Vec3 d = grazepos - position;
     Vec3 flat(d.x, 0, d.z);

@@ -14,6 +14,7 @@
 #include "game/common/interface.h"
 #include "game/player/camcontroller.h"
 #include "game/player/normalisedtimecallback.h"
+#include "game/player/playarea.h"
 #include "platform/animation/animator.h"
 #include "platform/core/console.h"
 #include "platform/core/format.h"
@@ -272,7 +273,9 @@ void PLayerMoveCtrl::fixedUpdate() {
     if (!camc || !camc->shouldmove || !body) return;
     Quat facing = lookRotation(camc->direction, vec3::up);
     body->moveRotation(facing);
-    body->movePosition(body->position() + (facing * vec3::forward) * dragspeed * Time::fixedDeltaTime());
+    // The walk stops at the edge of the play area.
+    body->movePosition(
+        keptinplay(body->position() + (facing * vec3::forward) * dragspeed * Time::fixedDeltaTime()));
 }
 
 void PLayerMoveCtrl::update() {

@@ -2,20 +2,25 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/format.h"
 #include "platform/ui/screen.h"
 
 namespace platform {
 
 using nlohmann::json;
 
-std::unique_ptr<InputRecorder> InputRecorder::open(const std::string& path, std::uint64_t seed,
+std::unique_ptr<InputRecorder> InputRecorder::open(const std::string& path, const RecordHeader& h,
                                                    std::string& error) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) {
         error = path + ": cannot be written";
         return nullptr;
     }
-    json header{{"seed", seed}, {"screen", {Screen::width(), Screen::height()}}};
+    // The frame time as its shortest text, so it reads back to the same float.
+    json header{{"seed", h.seed},
+                {"screen", {Screen::width(), Screen::height()}},
+                {"dt", json::parse(formatFloat(h.frameTime))},
+                {"scene", h.scene}};
     out << header.dump() << '\n';
     out.flush();
     return std::unique_ptr<InputRecorder>(new InputRecorder(std::move(out)));

@@ -153,10 +153,22 @@ void when(const json& j, InputScriptLine& out) {
     }
 }
 
-// Header lines: {"seed": N, "screen": [w, h]} and the record's last line {"frame": N, "end": true}.
+// Header lines: {"seed": N, "screen": [w, h], "dt": S, "scene": FILE} and the record's last
+// line {"frame": N, "end": true}. A header without "dt" or "scene" leaves them to the command line.
 bool headerLine(const json& j, InputScript& script) {
     if (j.contains("seed") || j.contains("screen")) {
-        onlyKeys(j, {"seed", "screen"});
+        onlyKeys(j, {"seed", "screen", "dt", "scene"});
+        if (j.contains("dt")) {
+            const double dt = number(j, "dt");
+            if (!(dt > 0 && dt <= 1))
+                throw LineError("\"dt\" must be a frame time in seconds above 0 and at most 1");
+            script.frameTime = float(dt);
+        }
+        if (j.contains("scene")) {
+            if (!j["scene"].is_string())
+                throw LineError("\"scene\" must be a file name, or empty for the game's own");
+            script.scene = j["scene"].get<std::string>();
+        }
         if (j.contains("seed")) {
             if (!j["seed"].is_number_unsigned())
                 throw LineError("\"seed\" must be a whole number, 0 or more");

@@ -57,6 +57,8 @@ struct InputScript {
     std::vector<std::string> texts;
     std::optional<std::uint64_t> seed;
     std::optional<Vec2i> screen;          // the screen size of a recorded run
+    std::optional<float> frameTime;       // the frame time a recorded run stepped
+    std::optional<std::string> scene;     // the scene file it started with; empty: the game's own
     std::optional<std::int64_t> endFrame; // the frame a recorded run stopped at
 
     // The pointer and key events of a line, drags made out in full.

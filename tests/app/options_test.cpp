@@ -14,7 +14,7 @@ TEST(Options, GoodFlags) {
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(*o.frames, 120);
     EXPECT_EQ(*o.seed, 7u);
-    EXPECT_FLOAT_EQ(o.dt, 0.02f);
+    EXPECT_FLOAT_EQ(o.dt.value_or(0), 0.02f);
     EXPECT_EQ(o.dataDir, "/tmp/x");
     EXPECT_TRUE(o.dumpStore);
     EXPECT_EQ(o.writeJournal, "j.txt");

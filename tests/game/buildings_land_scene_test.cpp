@@ -2,6 +2,7 @@
 // scene check over landindex, and both stations working once their plots are open.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "game/buildings/farmspawndetector.h"
@@ -125,3 +126,32 @@ TEST_F(LandSceneTest, BothStationsGatherAndTheWoodWorkerYieldsItsTreeToThePlayer
 }
 
 } // namespace
+
+TEST_F(LandSceneTest, TheFoodStationWorksItsThreePlacesInTurn) {
+    std::string dir = freshDataDir("land_scene_farm_places");
+    {
+        GameRun seed(dir);
+        seed.store().setFloat("REMAINING_COST_OF_LAND_2", 0);
+        seed.store().setInt("TUT_STATE", 5);
+    }
+    GameRun run(dir);
+    ASSERT_TRUE(run.load());
+    run.frames(2);
+    auto* farm = run.world().findComponent<FarmSpawnDetector>();
+    ASSERT_NE(farm, nullptr);
+    ASSERT_EQ(farm->cutpos.size(), 3u);
+
+    // Each place's bush is used up in turn; the detector then stands on the next place.
+    std::vector<int> visited{farm->positionindex};
+    std::set<int> harvested; // the bushes' x, rounded: one per place
+    run.runUntil(
+        [&] {
+            if (ResourcePoint* r = farm->resource.get())
+                harvested.insert(int(std::lround(r->transform().position().x)));
+            if (farm->positionindex != visited.back()) visited.push_back(farm->positionindex);
+            return visited.size() >= 4;
+        },
+        60 * 300);
+    EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 0}));
+    EXPECT_EQ(harvested.size(), 3u) << "a bush at each of the three places";
+}

@@ -12,6 +12,7 @@
 #include "game/combat/enemymanager.h"
 #include "game/combat/troopctrl.h"
 #include "game/player/playermovectrl.h"
+#include "game/player/resourcepoint.h"
 #include "platform/core/console.h"
 #include "platform/ui/graphic.h"
 #include "tests/game/game_run.h"
@@ -116,6 +117,36 @@ TEST_F(BattleEndToEnd, LoseTooEarlyComeBackStrongerWinAndFindTheLandOpenAfterARe
         EXPECT_FALSE(camp->activeSelf());
         EXPECT_TRUE(loot->activeSelf());
     }
+}
+
+TEST_F(BattleEndToEnd, TroopsStoppedInACampFindNothingToGatherAndTheFightEnds) {
+    const std::string dir = freshDataDir("battle_camp");
+    {
+        GameRun s(dir);
+        seed(s.store(), 5);
+    }
+    GameRun run(dir);
+    ASSERT_TRUE(run.load());
+    ASSERT_TRUE(run.play(script("battle_win.jsonl")));
+    run.frames(1);
+    Ref<EnemyManager> clan = clanNamed("TutorialClan");
+    ASSERT_TRUE(clan);
+    // The walk passes the forest (troops gather there) and stops inside the camp,
+    // where no troop is sent to gather until the clan falls.
+    int gathering = 0;
+    ASSERT_TRUE(run.runUntil(
+        [&] {
+            const bool incamp = PLayerMoveCtrl::instance->transform().position().z > 20;
+            for (auto& t : Baracking::instance->troops)
+                if (t && t->resource && incamp) ++gathering;
+            return clan->vanquished;
+        },
+        kFps * 15));
+    EXPECT_EQ(gathering, 0) << "troop steps spent gathering in the camp";
+    EXPECT_GT(PLayerMoveCtrl::instance->transform().position().z, 20);
+    EXPECT_EQ(run.store().getInt("NUM_TROOPS", -1), 2);
+    // The loot appears with the land, and only then.
+    ASSERT_TRUE(run.runUntil([&] { return clan->tobeenabled[0]->activeSelf(); }, kFps * 2));
 }
 
 TEST_F(BattleEndToEnd, BeatingTheLastClanWinsResetsAndLoadsAFreshWorld) {

@@ -1,6 +1,6 @@
-// Enemy units and towers: the detection list, the chase within the territory,
-// the walk home, the contact that kills both sides, and the tower's stored
-// health with its parts breaking off as it falls.
+// Enemy units and towers: the detection list, the chase of detected troops and
+// of troops in the territory, the walk home, the contact that kills both
+// sides, and the tower's stored health with its parts breaking off as it falls.
 #include "tests/game/battle_fixture.h"
 
 #include "platform/animation/animator.h"
@@ -59,26 +59,30 @@ TEST_F(EnemyTest, TheUnitChasesTheEarliestListedTroopWithinItsTerritory) {
     EXPECT_NEAR(u.transform().position().x, 0.0f, 0.1f);
 }
 
-TEST_F(EnemyTest, OutsideItsTerritoryTheUnitOnlyChasesHomewardAndWalksHomeWhenTheTroopLeaves) {
+TEST_F(EnemyTest, TheUnitMeetsTroopsItDetectsOrThatStandInItsTerritoryAndElseWalksHome) {
     buildBattle([&] { clan = placeClan("Clan", 1, {0, 0, 30}, {{0, 0, 0}}); });
     troopCtrl* troop = army(1)[0];
     troop->player = nullptr;
     frames(2);
     EnemyController& u = *unit();
-    // Out of the territory (12 from home), the troop farther from home still.
+    // At the territory's edge (12 from home) with the troop farther out but detected: met.
     u.transform().setPosition({12, 0, 30});
     troop->transform().setPosition({15, 0, 30});
     frames(2);
     u.onTriggerEnter(bodyOf(*troop));
     frames(20);
-    EXPECT_FLOAT_EQ(speedOf(u), 0);
-    EXPECT_NEAR(u.transform().position().x, 12, 0.05f);
-    // The same troop on the home side is chased.
-    troop->transform().setPosition({9, 0, 30});
-    frames(10);
     EXPECT_FLOAT_EQ(speedOf(u), 1);
-    EXPECT_LT(u.transform().position().x, 11.8f);
-    // Gone from the volume: home, stopping within `radius`.
+    EXPECT_GT(u.transform().position().x, 12.5f);
+    // Undetected (out of the volume) but inside the territory: met all the same.
+    u.onTriggerExit(bodyOf(*troop));
+    u.transform().setPosition({0, 0, 30});
+    troop->transform().setPosition({-8, 0, 30});
+    frames(30);
+    EXPECT_TRUE(u.troopsinrange.empty());
+    EXPECT_EQ(u.target.get(), troop);
+    EXPECT_LT(u.transform().position().x, -0.8f);
+    // Neither detected nor in the territory: home, stopping within `radius`.
+    u.transform().setPosition({12, 0, 30});
     troop->transform().setPosition({40, 0, 60});
     frames(400);
     EXPECT_FLOAT_EQ(speedOf(u), 0);

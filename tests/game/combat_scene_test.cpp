@@ -87,4 +87,20 @@ TEST_F(ClanSceneTest, AClanWithFewerUnitsThanItsCountIsNamedInAWarning) {
                                   "below the clan: Lands/Land5/Content/HillClan"}));
 }
 
+TEST_F(ClanSceneTest, AResourcePointInACampOutsideItsLootIsNamedInAWarning) {
+    GameRun run(freshDataDir("clan_scene_camp"));
+    ASSERT_TRUE(run.load());
+    Object* camp = run.world().find("Lands/Land6/Content/RidgeClan");
+    Object* tree = run.world().find("PineTree2");
+    ASSERT_TRUE(camp && tree);
+    tree->transform().setPosition(camp->transform().position() + Vec3(6, 0, 0));
+    Console::clearCaptured();
+    SceneChecks::run(run.world().roots());
+    EXPECT_EQ(
+        Console::capturedTexts(LogLevel::Warning),
+        (std::vector<std::string>{"scene check a clan's camp holds nothing to harvest until the clan is "
+                                  "beaten: a resource point in the camp is not below the clan's "
+                                  "tobeenabled: Lands/Land6/Content/RidgeClan, PineTree2"}));
+}
+
 } // namespace

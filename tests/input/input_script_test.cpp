@@ -53,6 +53,10 @@ TEST(InputScript, MalformedLinesNameTheFileAndLine) {
         {"{\"frame\": 1, \"pointer\": \"down\", \"x\": 1, \"y\": 1, \"id\": 4294967296}",
          "\"id\" must be a touch number"},
         {"{\"screen\": [1e30, 1e30]}", "\"screen\" must be from 1 by 1 to 16384 by 16384"},
+        {"{\"seed\": 1, \"dt\": 2}", "\"dt\" must be a frame time in seconds above 0 and at most 1"},
+        {"{\"seed\": 1, \"dt\": \"fast\"}", "\"dt\" must be a number"},
+        {"{\"seed\": 1, \"scene\": 3}", "\"scene\" must be a file name"},
+        {"{\"seed\": 1, \"fps\": 30}", "unknown key \"fps\""},
         {"{\"frame\": 1e400, \"key\": \"Space\"}", "not a JSON object: a number is out of range"},
         {std::string(600, '['), "not a JSON object: nested deeper than 512 levels"},
     };

@@ -54,7 +54,7 @@ Outcome run(const InputRunOptions& options, std::uint64_t seed, int frames) {
     applyReplaySettings(plan);
     World world;
     Player* p = world.createObject("Player")->addComponent<Player>();
-    EXPECT_TRUE(startInput(world, plan, Random::currentSeed(), error)) << error;
+    EXPECT_TRUE(startInput(world, plan, {Random::currentSeed(), 1.0f / 30, ""}, error)) << error;
     int n = plan.endFrame ? int(*plan.endFrame) : frames;
     for (int i = 0; i < n; ++i) world.runFrame(1.0f / 30);
     world.system<InputSystem>().finishRecording();
