@@ -32,7 +32,8 @@ void ConfettiBurst::burst() {
     auto* area = object().getComponent<platform::RectTransform>();
     if (!area) return;
     const platform::UiRect r = area->canvasRect();
-    std::mt19937 generator(static_cast<std::uint32_t>(platform::Random::currentSeed()) * 2654435761u + ++bursts_);
+    std::mt19937 generator(static_cast<std::uint32_t>(platform::Random::currentSeed()) * 2654435761u +
+                           ++bursts_);
     auto unit = [&generator] { return float(generator() >> 8) / float(1u << 24); };
     for (int i = 0; i < pieces; ++i) {
         platform::Object* o = world().createObject("Confetti", &transform());

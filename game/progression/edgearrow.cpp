@@ -24,7 +24,8 @@ EdgePlacement placeOnEdge(platform::Vec2 p, float depth, platform::Vec2 size, fl
     platform::Vec2 d = depth > 0 ? p - centre : centre - p;
     if (d.x == 0 && d.y == 0) d = {0, -1};
     const float halfW = std::max(1.0f, centre.x - margin), halfH = std::max(1.0f, centre.y - margin);
-    const float t = std::min(d.x != 0 ? halfW / std::abs(d.x) : INFINITY, d.y != 0 ? halfH / std::abs(d.y) : INFINITY);
+    const float t =
+        std::min(d.x != 0 ? halfW / std::abs(d.x) : INFINITY, d.y != 0 ? halfH / std::abs(d.y) : INFINITY);
     out.position = centre + d * t;
     if (std::abs(d.x) * halfH >= std::abs(d.y) * halfW)
         out.direction = {d.x > 0 ? 1.0f : -1.0f, 0};

@@ -19,7 +19,7 @@ namespace game {
 // inside the edges along the line from the centre, and the glyph's direction.
 struct EdgePlacement {
     bool offScreen = false;
-    platform::Vec2 position{0, 0}; // pixels
+    platform::Vec2 position{0, 0};  // pixels
     platform::Vec2 direction{0, 0}; // one of (1,0), (-1,0), (0,1), (0,-1)
 };
 EdgePlacement placeOnEdge(platform::Vec2 screenPoint, float depth, platform::Vec2 screenSize, float margin);

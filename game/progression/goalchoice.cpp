@@ -28,7 +28,8 @@ Goal chooseGoal(const GoalFacts& f) {
     auto any = [](const auto&) { return true; };
     if (auto i = cheapest(f.lockedPlots, plotCost, [&](const auto& p) { return f.gold >= p.goldLeft; }))
         return {GoalKind::BuyPlot, *i,
-                "Next: walk onto the gold pad to buy land for " + whole(f.lockedPlots[*i].goldLeft) + " gold"};
+                "Next: walk onto the gold pad to buy land for " + whole(f.lockedPlots[*i].goldLeft) +
+                    " gold"};
     if (auto i = cheapest(
             f.upgrades, [](const auto& u) { return u.woodCost; },
             [&](const auto& u) { return f.wood >= u.woodCost; }))

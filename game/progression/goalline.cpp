@@ -41,15 +41,16 @@ Sighting look(platform::World& world, const PLayerMoveCtrl& player) {
     if (Baracking* barracks = Baracking::instance.get(); barracks && barracks->unlocked) {
         const int level = barracks->currentupgradeindex();
         if (level >= 0 && std::size_t(level) < barracks->upgradepath.size()) {
-            s.facts.upgrades.push_back({"barracks upgrade", barracks->upgradepath[std::size_t(level)].UpgradeCost});
+            s.facts.upgrades.push_back(
+                {"barracks upgrade", barracks->upgradepath[std::size_t(level)].UpgradeCost});
             s.upgrades.push_back(barracks->transform().position());
         }
     }
     for (EnemyManager* clan : world.findComponents<EnemyManager>())
         if (!clan->vanquished) {
             EnemyTower* tower = clan->enemytowers.get();
-            s.facts.clans.push_back({spacedWords(clan->object().name()), std::max(0, clan->enemycountracker()),
-                                     tower && tower->health() > 0});
+            s.facts.clans.push_back({spacedWords(clan->object().name()),
+                                     std::max(0, clan->enemycountracker()), tower && tower->health() > 0});
             s.clans.push_back(clan->transform().position());
         }
     return s;

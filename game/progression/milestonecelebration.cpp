@@ -6,6 +6,7 @@
 #include "game/progression/confettiburst.h"
 #include "game/progression/goalchoice.h"
 #include "game/progression/tutorialcontroller.h"
+#include "platform/core/console.h"
 #include "platform/core/fields.h"
 #include "platform/core/haptics.h"
 #include "platform/core/object.h"
@@ -97,6 +98,7 @@ void MilestoneCelebration::celebrate(Milestone kind, const std::string& clan) {
     platform::playSound(world(), "fanfare");
     world().system<platform::Haptics>().tap(platform::HapticKind::Milestone);
     const MilestoneCard words = milestoneCard(kind, clan.empty() ? std::string("clan") : clan);
+    platform::Console::info("milestone: " + words.title + " " + words.text);
     ui::setText(title, words.title);
     ui::setText(text, words.text);
     if (ConfettiBurst* c = confetti.get()) c->burst();

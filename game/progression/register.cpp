@@ -24,8 +24,8 @@ void registerProgressionComponents() {
     platform::ComponentRegistry::add<HintBeacon>("HintBeacon");
     // The HUD's gear opens the settings panel through a scene-set click call.
     platform::UiMethods::add<SettingsPanelController>(
-        "SettingsPanelController", "open", std::function<void(SettingsPanelController&)>(
-                                               [](SettingsPanelController& panel) { panel.open(); }));
+        "SettingsPanelController", "open",
+        std::function<void(SettingsPanelController&)>([](SettingsPanelController& panel) { panel.open(); }));
 }
 
 } // namespace game

@@ -58,7 +58,8 @@ void SettingsPanelController::onDestroy() {
     world().system<platform::GamePause>().release(kSettingsPauseReason);
 }
 
-void SettingsPanelController::bindSwitch(const platform::Ref<platform::Toggle>& toggle, std::string_view key) {
+void SettingsPanelController::bindSwitch(const platform::Ref<platform::Toggle>& toggle,
+                                         std::string_view key) {
     if (auto* t = toggle.get()) t->addListener([key](bool on) { setSwitch(key, on); });
 }
 
