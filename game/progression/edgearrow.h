@@ -27,7 +27,7 @@ EdgePlacement placeOnEdge(platform::Vec2 screenPoint, float depth, platform::Vec
 class EdgeArrow : public platform::Behaviour {
 public:
     platform::Ref<platform::Object> target; // the thing pointed at
-    float height = 3;                       // metres above the target's origin
+    float height = 1;                       // metres above the target's origin
     float margin = 110;                     // canvas units inside the screen's edges
 
     void visitFields(platform::FieldVisitor& v) override;

@@ -4,6 +4,7 @@
 
 #include "game/buildings/landpiece.h"
 #include "game/combat/enemymanager.h"
+#include "game/player/playermovectrl.h"
 #include "game/progression/edgearrow.h"
 #include "game/progression/goalchoice.h"
 #include "game/progression/milestonecelebration.h"
@@ -121,6 +122,39 @@ TEST(Milestones, TheSceneCelebratesWhatChangesDuringPlay) {
     run.frames(60 * 4); // the card and the confetti go in game time
     EXPECT_FALSE(card->activeSelf());
     EXPECT_EQ(run.world().find("Milestones/Confetti")->transform().childCount(), 0u);
+}
+
+// The last hint's beacon stands on the plot's pad until the plot is bought,
+// then over the clan; the edge arrow of a hint shows only while its beacon is
+// off screen.
+TEST(TutorialHints, TheLastBeaconMovesFromThePadToTheClanAndEdgeArrowsFollow) {
+    game::testing::GameRun run(game::testing::freshDataDir("hint_beacon"));
+    TutorialController::settutorialstate(7);
+    ASSERT_TRUE(run.load());
+    run.frames(2);
+    platform::Object* beacon = run.world().find("Tutorial/Tut8/Beacon");
+    platform::Object* land = run.world().find("Lands/Land4");
+    platform::Object* clan = run.world().find("Lands/Land4/Content/TutorialClan");
+    ASSERT_TRUE(beacon && land && clan);
+    EXPECT_EQ(beacon->transform().position(), land->transform().position());
+    land->getComponent<LandPiece>()->unlocked = true;
+    run.frames(1);
+    EXPECT_EQ(beacon->transform().position(), clan->transform().position());
+
+    // A hint's arrow shows, at the screen's edge, only while its beacon is off screen.
+    TutorialController::settutorialstate(0);
+    run.world().find("Tutorial/Tut8")->setActive(false);
+    run.world().find("Tutorial/Tut1")->setActive(true);
+    platform::Object* first = run.world().find("Tutorial/Tut1/Beacon");
+    platform::Object* arrow = run.world().find("Tutorial/Tut1/Line/EdgeArrow");
+    const platform::Vec3 onScreen = PLayerMoveCtrl::instance->transform().position();
+    for (auto [where, shown] : {std::pair{onScreen, false}, std::pair{platform::Vec3(0, 0, -300), true},
+                                std::pair{platform::Vec3(400, 0, 0), true}}) {
+        first->transform().setPosition(where);
+        run.frames(1);
+        EXPECT_EQ(arrow->getComponent<EdgeArrow>()->shown(), shown) << where.x << " " << where.z;
+        EXPECT_EQ(arrow->getComponent<platform::Image>()->enabled(), shown);
+    }
 }
 
 } // namespace
