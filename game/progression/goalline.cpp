@@ -1,5 +1,7 @@
 #include "game/progression/goalline.h"
 
+#include <optional>
+
 #include "game/buildings/baracking.h"
 #include "game/buildings/landpiece.h"
 #include "game/buildings/upgradecenter.h"
@@ -99,16 +101,16 @@ void GoalLine::update() {
 
 void GoalLine::refresh() {
     PLayerMoveCtrl* player = PLayerMoveCtrl::instance.get();
-    const platform::Vec3* place = nullptr;
+    std::optional<platform::Vec3> place;
     if (!player || tutorialSpeaking()) {
         goal_ = {};
     } else {
-        Sighting s = look(world(), *player);
+        const Sighting s = look(world(), *player);
         goal_ = chooseGoal(s.facts);
-        place = placeOf(s, goal_);
+        if (const platform::Vec3* at = placeOf(s, goal_)) place = *at;
     }
     ui::setActive(line, goal_.kind != GoalKind::None);
-    ui::setActive(beacon, place != nullptr);
+    ui::setActive(beacon, place.has_value());
     ui::setText(text, goal_.text);
     if (place && beacon) beacon->transform().setPosition(*place);
 }

@@ -7,6 +7,7 @@
 #include "game/player/playermovectrl.h"
 #include "game/progression/edgearrow.h"
 #include "game/progression/goalchoice.h"
+#include "game/progression/goalline.h"
 #include "game/progression/milestonecelebration.h"
 #include "game/progression/tutorialcontroller.h"
 #include "platform/core/object.h"
@@ -33,15 +34,28 @@ TEST(GoalChoice, NamesTheNextThingToDo) {
          1,
          "Next: walk onto the gold pad to buy land for 60 gold"},
         {"an affordable upgrade before a clan",
-         {10, 900, {{150}}, {{"better axe", 800}, {"barracks upgrade", 300}, {"better gathering tool", 1000}}, {hill}},
+         {10,
+          900,
+          {{150}},
+          {{"better axe", 800}, {"barracks upgrade", 300}, {"better gathering tool", 1000}},
+          {hill}},
          GoalKind::Upgrade,
          1,
          "Next: buy the barracks upgrade for 300 wood"},
-        {"the clan with the fewest soldiers", {10, 100, {{150}}, {{"better axe", 800}}, {hill, ridge}},
-         GoalKind::BeatClan, 1, "Next: lead your troops to beat the Ridge Clan (1 soldier left)"},
-        {"a clan with its tower", {0, 0, {}, {}, {hill}}, GoalKind::BeatClan, 0,
+        {"the clan with the fewest soldiers",
+         {10, 100, {{150}}, {{"better axe", 800}}, {hill, ridge}},
+         GoalKind::BeatClan,
+         1,
+         "Next: lead your troops to beat the Ridge Clan (1 soldier left)"},
+        {"a clan with its tower",
+         {0, 0, {}, {}, {hill}},
+         GoalKind::BeatClan,
+         0,
          "Next: lead your troops to beat the Hill Clan (5 soldiers and a tower left)"},
-        {"saving for the cheapest plot", {10.5f, 0, {{150}, {99.2f}}, {}, {}}, GoalKind::SaveForPlot, 1,
+        {"saving for the cheapest plot",
+         {10.5f, 0, {{150}, {99.2f}}, {}, {}},
+         GoalKind::SaveForPlot,
+         1,
          "Next: trade for 100 gold to buy the next land"},
     };
     for (const Case& c : cases) {
@@ -155,6 +169,31 @@ TEST(TutorialHints, TheLastBeaconMovesFromThePadToTheClanAndEdgeArrowsFollow) {
         EXPECT_EQ(arrow->getComponent<EdgeArrow>()->shown(), shown) << where.x << " " << where.z;
         EXPECT_EQ(arrow->getComponent<platform::Image>()->enabled(), shown);
     }
+}
+
+// In the real scene the line is silent during the tutorial and afterwards
+// names the cheapest plot, with its beacon on the pad.
+TEST(GoalLine, AfterTheTutorialNamesTheCheapestPlotAndStandsOnIt) {
+    game::testing::GameRun run(game::testing::freshDataDir("goal_line"));
+    TutorialController::settutorialstate(7);
+    ASSERT_TRUE(run.load());
+    run.frames(2);
+    platform::Object* banner = run.world().find("GoalLine/Line/Banner");
+    platform::Object* beacon = run.world().find("GoalLine/GoalBeacon");
+    ASSERT_TRUE(banner && beacon);
+    auto* line = run.world().findComponent<GoalLine>();
+    line->refresh();
+    EXPECT_FALSE(banner->activeSelf());
+    EXPECT_FALSE(beacon->activeSelf());
+
+    TutorialController::settutorialstate(8);
+    line->refresh();
+    EXPECT_EQ(line->goal().kind, GoalKind::SaveForPlot);
+    EXPECT_TRUE(banner->activeSelf());
+    EXPECT_EQ(banner->getComponentInChildren<platform::Label>()->text,
+              "Next: trade for 5 gold to buy the next land");
+    ASSERT_TRUE(beacon->activeSelf());
+    EXPECT_EQ(beacon->transform().position(), run.world().find("Lands/Land1")->transform().position());
 }
 
 } // namespace

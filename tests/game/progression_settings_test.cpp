@@ -122,8 +122,12 @@ TEST(SettingsPanel, NewGameAsksThenResetsAndKeepsTheConsentChoicesAndTheSwitches
     GameRun run(freshDataDir("settings_newgame"));
     auto& store = GameRun::store();
     const std::pair<const char*, int> kept[] = {
-        {"GDPR_ANALYTICS_STATE", 1}, {"GDPR_ADS_STATE", 0}, {"GDPR_CHOICE_CONFIRMED", 1},
-        {"SOUND_ON", 0},             {"MUSIC_ON", 0},       {"VIBRATION_ON", 1},
+        {"GDPR_ANALYTICS_STATE", 1},
+        {"GDPR_ADS_STATE", 0},
+        {"GDPR_CHOICE_CONFIRMED", 1},
+        {"SOUND_ON", 0},
+        {"MUSIC_ON", 0},
+        {"VIBRATION_ON", 1},
     };
     for (auto [key, value] : kept) store.setInt(key, value);
     store.setFloat("WOOD", 77);
