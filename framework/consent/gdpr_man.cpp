@@ -5,6 +5,7 @@
 #include "framework/consent/gdpr_flow_controller.h"
 #include "framework/kestro.h"
 #include "platform/core/console.h"
+#include "platform/core/debug_commands.h"
 #include "platform/core/object.h"
 #include "platform/core/resources.h"
 #include "platform/core/settings.h"
@@ -113,6 +114,12 @@ void GDPRMan::awake() {
     Instance = this;
     flags();
     makeFlowScreen();
+    dataSettingsCommand_ = platform::DebugCommands::add(kDataSettingsCommand, [] { RequestGDPRFlow(); });
+}
+
+void GDPRMan::onDestroy() {
+    if (dataSettingsCommand_) platform::DebugCommands::remove(dataSettingsCommand_);
+    dataSettingsCommand_ = 0;
 }
 
 void GDPRMan::makeFlowScreen() {

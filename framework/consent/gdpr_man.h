@@ -33,6 +33,9 @@ public:
     static constexpr const char* kAdsStateKey = "GDPR_ADS_STATE";
     static constexpr const char* kChoiceConfirmedKey = "GDPR_CHOICE_CONFIRMED";
     static constexpr const char* kAttributionForgotKey = "GDPR_ATTRIBUTION_FORGOT";
+    // The runtime command that opens the flow at its options page, offered
+    // while the module lives (the game's settings panel runs it by name).
+    static constexpr const char* kDataSettingsCommand = "Data Settings";
 
     // Scene-set values.
     platform::TemplateRef gdprTemplate;    // the flow screen made at creation
@@ -76,6 +79,7 @@ public:
     void ForceDisableLogs() override { enableModuleLogs = false; }
 
     void awake() override;
+    void onDestroy() override;
     void update() override;
     void visitFields(platform::FieldVisitor& v) override;
 
@@ -94,6 +98,7 @@ private:
     static void RaiseFlowEnableDisable();
 
     bool startupHandled_ = false;
+    int dataSettingsCommand_ = 0;
 };
 
 } // namespace KestroSDK

@@ -3,6 +3,7 @@
 #include "consent_fixture.h"
 #include "framework/kestro.h"
 #include "platform/core/console.h"
+#include "platform/core/debug_commands.h"
 #include "platform/store/store.h"
 
 using namespace KestroSDK;
@@ -261,3 +262,19 @@ TEST_F(ConsentTest, TheTextsCarryTheGamesDisplayName) {
         "If you don't give us consent to use your data, you will be making our ability to support Clan & "
         "Co harder, which may result in negatively affecting the user experience.");
 }
+
+namespace {
+
+// The named command opens the same page the module's own button does, and goes with the module.
+TEST_F(ConsentTest, TheDataSettingsCommandOpensTheOptionsWhileTheModuleLives) {
+    GDPRMan::OnGDPRFlowResult(true, true); // nothing withheld: the module's button is hidden
+    ASSERT_FALSE(disruptive().object().activeSelf());
+    EXPECT_TRUE(platform::DebugCommands::run(GDPRMan::kDataSettingsCommand));
+    EXPECT_TRUE(flowShown());
+    EXPECT_EQ(flow().currentPage, GDPRpage::Options);
+    EXPECT_EQ(run->visiblePanels(), kOptions);
+    run.reset();
+    EXPECT_FALSE(platform::DebugCommands::run(GDPRMan::kDataSettingsCommand));
+}
+
+} // namespace
