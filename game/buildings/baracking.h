@@ -11,6 +11,7 @@
 #include "game/buildings/buildable.h"
 #include "platform/core/fields.h"
 #include "platform/core/math.h"
+#include "platform/core/process_context.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 
@@ -36,7 +37,7 @@ struct BarrackUpgradeData {
 class Baracking : public Buildable {
 public:
     // The single barracks; set when it starts, absent until then.
-    static inline platform::Ref<Baracking> instance;
+    static inline platform::ProcessInstance<platform::Ref<Baracking>> instance;
 
     float troopgentime = 10; // set by an upgrade; nothing reads it
     int troopcap = 15;       // limit of the O key only; taken from the upgrade path at start

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/process_context.h"
 #include "platform/core/ref.h"
 
 namespace platform {
@@ -17,7 +18,7 @@ namespace game {
 class CombatPanelCTRL : public platform::Behaviour {
 public:
     // The single message panel; set before its first frame.
-    static inline platform::Ref<CombatPanelCTRL> instance;
+    static inline platform::ProcessInstance<platform::Ref<CombatPanelCTRL>> instance;
 
     platform::Ref<platform::Label> upgradetext; // the main text
     platform::Ref<platform::Label> titletext;

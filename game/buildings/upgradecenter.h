@@ -4,6 +4,7 @@
 // standing in it opens a panel that buys the next level of either tool with
 // wood at a price that grows geometrically. The levels are persisted.
 #include "game/buildings/buildable.h"
+#include "platform/core/process_context.h"
 
 namespace platform {
 class Button;
@@ -14,7 +15,7 @@ namespace game {
 class UpgradeCenter : public Buildable {
 public:
     // The single upgrade centre; set when it starts.
-    static inline platform::Ref<UpgradeCenter> instance;
+    static inline platform::ProcessInstance<platform::Ref<UpgradeCenter>> instance;
 
     platform::Ref<platform::Label> foodtoolupgradetext;
     platform::Ref<platform::Label> foodtoolupgradebuttontext;

@@ -11,6 +11,7 @@
 #include "platform/assets/scene_checks.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/object.h"
+#include "platform/core/process_context.h"
 
 namespace game {
 
@@ -58,7 +59,10 @@ void registerCombatComponents() {
     ComponentRegistry::add<EnemyController>("EnemyController");
     ComponentRegistry::add<EnemyTower>("EnemyTower");
     ComponentRegistry::add<EnemyManager>("EnemyManager");
-    static bool checksAdded = false;
+    struct ChecksAdded {
+        bool added = false;
+    };
+    bool& checksAdded = platform::ProcessContext::current().slot<ChecksAdded>().added;
     if (!checksAdded) {
         checksAdded = true;
         platform::SceneChecks::addFor<EnemyManager>("every clan has its own enemylandindex",

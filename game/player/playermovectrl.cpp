@@ -30,8 +30,6 @@ namespace game {
 
 using namespace platform;
 
-Ref<PLayerMoveCtrl> PLayerMoveCtrl::instance;
-
 namespace {
 float readPool(std::string_view key) {
     return KeyValueStore::current().getFloat(key, 0);

@@ -10,6 +10,7 @@
 #include "game/player/action.h"
 #include "platform/core/component.h"
 #include "platform/core/fields.h"
+#include "platform/core/process_context.h"
 #include "platform/core/routine.h"
 
 namespace platform {
@@ -33,7 +34,7 @@ inline constexpr std::string_view kFoodKey = "FOOD";
 class PLayerMoveCtrl : public platform::Behaviour {
 public:
     // The single player; set when its object is created, absent once it is destroyed.
-    static platform::Ref<PLayerMoveCtrl> instance;
+    static inline platform::ProcessInstance<platform::Ref<PLayerMoveCtrl>> instance;
 
     platform::Ref<camcontroller> camc;
     float dragspeed = 5;

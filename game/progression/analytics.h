@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/core/component.h"
+#include "platform/core/process_context.h"
 #include "platform/core/ref.h"
 
 namespace game {
@@ -16,7 +17,7 @@ inline constexpr std::string_view kAnalyticsAttemptKey = "ANALYTICS_ATTEMPT_NUM"
 class Analytics : public platform::Behaviour {
 public:
     // The single reporter; set before its first frame, absent once it is destroyed.
-    static inline platform::Ref<Analytics> instance;
+    static inline platform::ProcessInstance<platform::Ref<Analytics>> instance;
 
     // The level now being played and the attempt at it, both from 1.
     int levelnumber() const;

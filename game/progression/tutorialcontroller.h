@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/process_context.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 
@@ -27,7 +28,7 @@ inline constexpr std::string_view kTutorialStateKey = "TUT_STATE";
 class TutorialController : public platform::Behaviour {
 public:
     // The single tutorial; set when it is created, absent until then.
-    static inline platform::Ref<TutorialController> instance;
+    static inline platform::ProcessInstance<platform::Ref<TutorialController>> instance;
 
     static constexpr int kHintCount = 8;
     static constexpr int kFinished = 8;

@@ -9,6 +9,7 @@
 
 #include "platform/assets/json_text.h"
 #include "platform/core/console.h"
+#include "platform/core/process_context.h"
 
 namespace platform {
 
@@ -280,8 +281,7 @@ struct Library {
 };
 
 Library& library() {
-    static Library l;
-    return l;
+    return ProcessContext::current().slot<Library>();
 }
 
 } // namespace

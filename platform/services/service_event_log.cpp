@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include "platform/core/console.h"
+#include "platform/core/process_context.h"
 #include "platform/core/world.h"
 #include "platform/store/journal_mode.h"
 #include "platform/store/store.h"
@@ -17,9 +18,14 @@ struct EventLogState {
     bool failed = false;    // reported once; appends are dropped until close()
     std::uint64_t rows = 0; // rows written since start
 };
+void closeState(EventLogState& s);
+// The log's own slot of the process context: the database closes with it.
+struct EventLogSlot {
+    EventLogState state;
+    ~EventLogSlot() { closeState(state); }
+};
 EventLogState& logState() {
-    static EventLogState s;
-    return s;
+    return ProcessContext::current().slot<EventLogSlot>().state;
 }
 
 void closeState(EventLogState& s) {
