@@ -109,7 +109,7 @@ public:
     std::vector<ResourcePoint*> nearbyresources(float radius);
     void gather();
 
-    // Engine handlers.
+    // The handlers the World calls.
     void visitFields(platform::FieldVisitor& v) override;
     void awake() override;
     void start() override;

@@ -13,8 +13,8 @@
 // Worlds rather than of services: they belong to the context too, but the
 // reset leaves them alone, so that a handle never names two objects in one
 // process and a World outlives no reset unnoticed.
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -120,7 +120,7 @@ public:
     operator Value&() const { return value(); }
     // And as what the value itself converts to (a string as a string_view...).
     template <class U>
-        requires(!std::is_same_v<std::remove_cvref_t<U>, Value> && std::is_convertible_v<Value&, U>)
+    requires(!std::is_same_v<std::remove_cvref_t<U>, Value> && std::is_convertible_v<Value&, U>)
     operator U() const {
         return value();
     }
@@ -134,54 +134,32 @@ public:
         return *this;
     }
     template <class U> bool operator==(const U& other) const { return value() == other; }
-    explicit operator bool() const
-        requires(!std::is_arithmetic_v<Value>)
-    {
+    explicit operator bool() const requires(!std::is_arithmetic_v<Value>) {
         return static_cast<bool>(value());
     }
 
     // Pointer-like values (Ref, unique_ptr, shared_ptr) are reached through.
     Value& operator->() const { return value(); }
-    decltype(auto) operator*() const
-        requires requires(Value& v) { *v; }
-    {
-        return *value();
-    }
-    decltype(auto) get() const
-        requires requires(Value& v) { v.get(); }
-    {
-        return value().get();
-    }
-    void reset() const
-        requires requires(Value& v) { v.reset(); }
-    {
-        value().reset();
-    }
+    decltype(auto) operator*() const requires requires(Value& v) { *v; }
+    { return *value(); }
+    decltype(auto) get() const requires requires(Value& v) { v.get(); }
+    { return value().get(); }
+    void reset() const requires requires(Value& v) { v.reset(); }
+    { value().reset(); }
     // Callbacks are called, lists walked.
     template <class... A> decltype(auto) operator()(A&&... args) const {
         return value()(std::forward<A>(args)...);
     }
-    auto begin() const
-        requires requires(Value& v) { v.begin(); }
-    {
-        return value().begin();
+    auto begin() const requires requires(Value& v) { v.begin(); }
+    { return value().begin(); }
+    auto end() const requires requires(Value& v) { v.end(); }
+    { return value().end(); }
+    void clear() const requires requires(Value& v) { v.clear(); }
+    { value().clear(); }
+    template <class U> void push_back(U&& v) const requires requires(Value& l) {
+        l.push_back(std::forward<U>(v));
     }
-    auto end() const
-        requires requires(Value& v) { v.end(); }
-    {
-        return value().end();
-    }
-    void clear() const
-        requires requires(Value& v) { v.clear(); }
-    {
-        value().clear();
-    }
-    template <class U>
-    void push_back(U&& v) const
-        requires requires(Value& l) { l.push_back(std::forward<U>(v)); }
-    {
-        value().push_back(std::forward<U>(v));
-    }
+    { value().push_back(std::forward<U>(v)); }
 
     template <class U> friend auto operator+(const U& a, const ProcessValue& b) -> decltype(a + b.value()) {
         return a + b.value();
@@ -192,9 +170,7 @@ public:
 };
 
 // The slot of a class's single instance (`static inline ProcessInstance<Baracking> instance;`).
-template <class T> struct InstanceSlot {
-    T ref{};
-};
+template <class T> struct InstanceSlot { T ref{}; };
 template <class RefType> using ProcessInstance = ProcessValue<&InstanceSlot<RefType>::ref>;
 
 } // namespace platform
