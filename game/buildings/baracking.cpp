@@ -9,6 +9,7 @@
 #include "game/common/interface.h"
 #include "game/player/playermovectrl.h"
 #include "game/player/resourcepoint.h"
+#include "game/common/provider.h"
 #include "platform/animation/animator.h"
 #include "platform/core/console.h"
 #include "platform/core/format.h"
@@ -109,6 +110,10 @@ float Baracking::singletroopcost() const {
 
 // ---- start-up ----
 
+Baracking::Baracking() {
+    provideThrough<Army>([]() -> Army* { return instance.get(); });
+}
+
 void Baracking::OnStart() {
     instance = this;
     if (PLayerMoveCtrl* player = PLayerMoveCtrl::instance.get()) {
@@ -176,6 +181,10 @@ bool Baracking::trykillonetroop() {
     first->die(vec3::zero, 0);
     world().destroy(&first->object());
     return true;
+}
+
+int Baracking::livetroops() const {
+    return int(std::count_if(troops.begin(), troops.end(), [](const Ref<troopCtrl>& t) { return bool(t); }));
 }
 
 void Baracking::killtroop(troopCtrl* tc, Vec3 lookpos, float time) {

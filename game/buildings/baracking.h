@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/buildings/buildable.h"
+#include "game/combat/interfaces.h"
 #include "platform/core/fields.h"
 #include "platform/core/math.h"
 #include "platform/core/process_context.h"
@@ -34,10 +35,12 @@ struct BarrackUpgradeData {
     void visitFields(platform::FieldVisitor& v);
 };
 
-class Baracking : public Buildable {
+class Baracking : public Buildable, public Army {
 public:
     // The single barracks; set when it starts, absent until then.
     static inline platform::ProcessInstance<platform::Ref<Baracking>> instance;
+
+    Baracking();
 
     float troopgentime = 10; // set by an upgrade; nothing reads it
     int troopcap = 15;       // limit of the O key only; taken from the upgrade path at start
@@ -79,7 +82,8 @@ public:
     // Gives up the first troop (a building's worker); false when there is none.
     bool trykillonetroop();
     // A troop dies in battle facing `lookpos`; its object goes `time` + 2 s later.
-    void killtroop(troopCtrl* tc, platform::Vec3 lookpos, float time);
+    void killtroop(troopCtrl* tc, platform::Vec3 lookpos, float time) override;
+    int livetroops() const override;
     // Deals the points out to the troops in turn: troop i gets point i mod n.
     void disributeresources(const std::vector<ResourcePoint*>& resources);
     // The exchange panel's labels.

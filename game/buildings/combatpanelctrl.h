@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "game/common/resultpanel.h"
 #include "platform/core/process_context.h"
 #include "platform/core/ref.h"
 
@@ -15,7 +16,7 @@ class Button;
 
 namespace game {
 
-class CombatPanelCTRL : public platform::Behaviour {
+class CombatPanelCTRL : public platform::Behaviour, public ResultPanel {
 public:
     // The single message panel; set before its first frame.
     static inline platform::ProcessInstance<platform::Ref<CombatPanelCTRL>> instance;
@@ -28,8 +29,9 @@ public:
     void visitFields(platform::FieldVisitor& v) override;
     void start() override;
 
+    CombatPanelCTRL();
     void generatefunctionality(const std::string& tltext, const std::string& maintext,
-                               const std::string& buttontxt, std::function<void()> buttonpress);
+                               const std::string& buttontxt, std::function<void()> buttonpress) override;
 };
 
 } // namespace game

@@ -4,6 +4,7 @@
 // standing in it opens a panel that buys the next level of either tool with
 // wood at a price that grows geometrically. The levels are persisted.
 #include "game/buildings/buildable.h"
+#include "game/combat/interfaces.h"
 #include "platform/core/process_context.h"
 
 namespace platform {
@@ -12,7 +13,7 @@ class Button;
 
 namespace game {
 
-class UpgradeCenter : public Buildable {
+class UpgradeCenter : public Buildable, public WorkerYields {
 public:
     // The single upgrade centre; set when it starts.
     static inline platform::ProcessInstance<platform::Ref<UpgradeCenter>> instance;
@@ -45,8 +46,8 @@ public:
 
     float currentwoodperhit() const;
     float currentfoodperhit() const;
-    float workercurrentwoodperhit() const;
-    float workercurrentfoodperhit() const;
+    float workercurrentwoodperhit() const override;
+    float workercurrentfoodperhit() const override;
     float currentwoodupgradecost() const;
     float currentfoodupgradecost() const;
     // num^pow by repeated single-precision multiplication; 1 for pow ≤ 0.

@@ -6,7 +6,7 @@
 // and its fall. The barracks makes troops and keeps the live list of them.
 #include <vector>
 
-#include "game/player/action.h"
+#include "game/common/action.h"
 #include "platform/core/component.h"
 #include "platform/core/fields.h"
 #include "platform/core/routine.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/player/action.h"
+#include "game/common/action.h"
 #include "platform/core/component.h"
 #include "platform/core/fields.h"
 #include "platform/core/process_context.h"

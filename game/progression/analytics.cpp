@@ -1,5 +1,7 @@
 #include "game/progression/analytics.h"
 
+#include "game/common/provider.h"
+
 #include "platform/services/publisher_analytics.h"
 #include "platform/store/store.h"
 
@@ -22,6 +24,10 @@ int Analytics::attemptnumber() const {
 }
 void Analytics::setattemptnumber(int value) {
     store().setInt(kAnalyticsAttemptKey, value);
+}
+
+Analytics::Analytics() {
+    provideThrough<LevelReport>([]() -> LevelReport* { return instance.get(); });
 }
 
 void Analytics::start() {

@@ -9,6 +9,7 @@
 #include "game/combat/enemymanager.h"
 #include "game/common/interface.h"
 #include "game/player/playermovectrl.h"
+#include "game/common/provider.h"
 #include "platform/core/fields.h"
 #include "platform/core/object.h"
 #include "platform/store/store.h"
@@ -67,6 +68,11 @@ platform::Ref<platform::Object> TutorialController::hint(int step) const {
     default:
         return {};
     }
+}
+
+TutorialController::TutorialController() {
+    provideThrough<BuildingProgress>([]() -> BuildingProgress* { return instance.get(); });
+    provideThrough<ClanProgress>([]() -> ClanProgress* { return instance.get(); });
 }
 
 void TutorialController::awake() {

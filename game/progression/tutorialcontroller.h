@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/buildings/buildingprogress.h"
+#include "game/combat/interfaces.h"
 #include "platform/core/component.h"
 #include "platform/core/process_context.h"
 #include "platform/core/ref.h"
@@ -25,10 +27,12 @@ class EnemyManager;
 
 inline constexpr std::string_view kTutorialStateKey = "TUT_STATE";
 
-class TutorialController : public platform::Behaviour {
+class TutorialController : public platform::Behaviour, public BuildingProgress, public ClanProgress {
 public:
     // The single tutorial; set when it is created, absent until then.
     static inline platform::ProcessInstance<platform::Ref<TutorialController>> instance;
+
+    TutorialController();
 
     static constexpr int kHintCount = 8;
     static constexpr int kFinished = 8;
@@ -56,11 +60,11 @@ public:
     static void settutorialstate(int value);
 
     // A building has been completed (also when found completed at start-up).
-    void buildingunlock(Buildable* bld);
+    void buildingunlock(Buildable* bld) override;
     // A land plot has opened (also when it is found open at start-up).
-    virtual void landunlock(LandPiece* land);
+    void landunlock(LandPiece* land) override;
     // A clan has been beaten in battle.
-    virtual void enemyunlock(EnemyManager* enm);
+    void enemyunlock(EnemyManager* enm) override;
     // Shows the closing hint for `fintime` seconds of game time.
     platform::Routine finish(float fintime);
 
