@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "game/buildings/baracking.h"
-#include "game/combat/troopctrl.h"
 #include "game/buildings/buildingprogress.h"
+#include "game/combat/troopctrl.h"
 #include "game/common/interface.h"
 #include "game/common/provider.h"
 #include "game/player/camcontroller.h"

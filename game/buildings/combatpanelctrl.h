@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/component.h"
 #include "game/common/resultpanel.h"
+#include "platform/core/component.h"
 #include "platform/core/process_context.h"
 #include "platform/core/ref.h"
 

@@ -2,8 +2,8 @@
 
 #include "game/combat/enemymanager.h"
 #include "game/combat/interfaces.h"
-#include "platform/core/transform.h"
 #include "platform/core/object.h"
+#include "platform/core/transform.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "game/combat/clanindex.h"
-#include "game/combat/interfaces.h"
 #include "game/combat/enemycontroller.h"
 #include "game/combat/enemytower.h"
+#include "game/combat/interfaces.h"
 #include "game/combat/troopctrl.h"
 #include "game/common/levelreport.h"
 #include "game/common/provider.h"

@@ -17,9 +17,7 @@
 
 namespace game {
 
-template <class Interface> struct ProviderSlot {
-    Interface* (*find)() = nullptr;
-};
+template <class Interface> struct ProviderSlot { Interface* (*find)() = nullptr; };
 
 template <class Interface> void provideThrough(Interface* (*find)()) {
     platform::ProcessContext::current().slot<ProviderSlot<Interface>>().find = find;

@@ -221,7 +221,7 @@ void PLayerMoveCtrl::start() {
             for (int j = 0; j < stacknum.y; ++j) {
                 Vec3 pos =
                     a.position() + a.up() * (stackdist.y * float(j)) + a.forward() * (stackdist.x * float(i));
-                logsinstack[std::size_t(i * stacknum.y + j)] =
+                logsinstack[std::size_t(i) * std::size_t(stacknum.y) + std::size_t(j)] =
                     Resources::instantiate(stacklog.name, pos, a.rotation(), &a);
             }
     }

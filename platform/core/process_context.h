@@ -160,14 +160,15 @@ public:
         l.push_back(std::forward<U>(v));
     }
     { value().push_back(std::forward<U>(v)); }
-
-    template <class U> friend auto operator+(const U& a, const ProcessValue& b) -> decltype(a + b.value()) {
-        return a + b.value();
-    }
-    template <class U> friend auto operator+(const ProcessValue& a, const U& b) -> decltype(a.value() + b) {
-        return a.value() + b;
-    }
 };
+
+// A value joined to a text, either side (`"#" + LogColorCode`).
+template <auto M, class U> auto operator+(const U& a, const ProcessValue<M>& b) -> decltype(a + b.value()) {
+    return a + b.value();
+}
+template <auto M, class U> auto operator+(const ProcessValue<M>& a, const U& b) -> decltype(a.value() + b) {
+    return a.value() + b;
+}
 
 // The slot of a class's single instance (`static inline ProcessInstance<Baracking> instance;`).
 template <class T> struct InstanceSlot { T ref{}; };
