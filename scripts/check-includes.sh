@@ -7,24 +7,16 @@
 #       common  player  combat  buildings  progression
 #   A lower folder that must call up declares an interface the upper class
 #   implements (game/common/provider.h).
-# The includes listed in `known` below still go up from player/ (the
-# player's controller and its registration); they are the only ones allowed,
-# and each one removed must be taken off the list.
+# The one include listed in `known` below still goes up: the player's
+# register function registers combat's components too, as callers that
+# register the player's rely on. It is the only one allowed; once it is gone
+# it must be taken off the list.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
 order=(common player combat buildings progression)
 known='
-game/player/harvesting.cpp game/buildings/baracking.h
-game/player/harvesting.cpp game/buildings/upgradecenter.h
-game/player/harvesting.cpp game/combat/troopctrl.h
-game/player/playermovectrl.cpp game/buildings/baracking.h
-game/player/playermovectrl.cpp game/buildings/combatpanelctrl.h
-game/player/playermovectrl.cpp game/buildings/upgradecenter.h
-game/player/playermovectrl.cpp game/combat/enemymanager.h
-game/player/playermovectrl.cpp game/combat/troopctrl.h
-game/player/playermovectrl.cpp game/combat/trooptemplate.h
 game/player/register.cpp game/combat/register.h
 '
 

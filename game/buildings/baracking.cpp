@@ -112,6 +112,7 @@ float Baracking::singletroopcost() const {
 
 Baracking::Baracking() {
     provideThrough<Army>([]() -> Army* { return instance.get(); });
+    provideThrough<ArmyWork>([]() -> ArmyWork* { return instance.get(); });
 }
 
 void Baracking::OnStart() {
@@ -181,6 +182,22 @@ bool Baracking::trykillonetroop() {
     first->die(vec3::zero, 0);
     world().destroy(&first->object());
     return true;
+}
+
+void Baracking::endcollecting() {
+    for (auto& t : troops)
+        if (t) t->endcollecting();
+}
+
+bool Baracking::harvests(const ResourcePoint* point) const {
+    for (auto& t : troops)
+        if (t && t->resource && t->resource.get() == point) return true;
+    return false;
+}
+
+void Baracking::stopbuilding() {
+    for (auto& troop : troops)
+        if (auto* t = troop.get()) t->stopbuilding();
 }
 
 int Baracking::livetroops() const {

@@ -10,6 +10,7 @@
 
 #include "game/buildings/buildable.h"
 #include "game/combat/interfaces.h"
+#include "game/player/interfaces.h"
 #include "platform/core/fields.h"
 #include "platform/core/math.h"
 #include "platform/core/process_context.h"
@@ -35,7 +36,7 @@ struct BarrackUpgradeData {
     void visitFields(platform::FieldVisitor& v);
 };
 
-class Baracking : public Buildable, public Army {
+class Baracking : public Buildable, public Army, public ArmyWork {
 public:
     // The single barracks; set when it starts, absent until then.
     static inline platform::ProcessInstance<platform::Ref<Baracking>> instance;
@@ -85,7 +86,13 @@ public:
     void killtroop(troopCtrl* tc, platform::Vec3 lookpos, float time) override;
     int livetroops() const override;
     // Deals the points out to the troops in turn: troop i gets point i mod n.
-    void disributeresources(const std::vector<ResourcePoint*>& resources);
+    void disributeresources(const std::vector<ResourcePoint*>& resources) override;
+    // Every troop stops gathering.
+    void endcollecting() override;
+    // True when a troop gathers at `point`.
+    bool harvests(const ResourcePoint* point) const override;
+    // Every troop stops building.
+    void stopbuilding() override;
     // The exchange panel's labels.
     void setvalues();
     // The click on `total`.

@@ -140,3 +140,5 @@ void UpgradeCenter::functionalityExit() {
 }
 
 } // namespace game
+
+template const platform::ComponentRefOps* platform::componentRefOpsFor<game::UpgradeCenter>();

@@ -5,6 +5,7 @@
 // wood at a price that grows geometrically. The levels are persisted.
 #include "game/buildings/buildable.h"
 #include "game/combat/interfaces.h"
+#include "game/player/interfaces.h"
 #include "platform/core/process_context.h"
 
 namespace platform {
@@ -13,7 +14,7 @@ class Button;
 
 namespace game {
 
-class UpgradeCenter : public Buildable, public WorkerYields {
+class UpgradeCenter : public Buildable, public WorkerYields, public ToolYields {
 public:
     // The single upgrade centre; set when it starts.
     static inline platform::ProcessInstance<platform::Ref<UpgradeCenter>> instance;
@@ -44,8 +45,8 @@ public:
     int foodgatheringindex() const;
     void setfoodgatheringindex(int value);
 
-    float currentwoodperhit() const;
-    float currentfoodperhit() const;
+    float currentwoodperhit() const override;
+    float currentfoodperhit() const override;
     float workercurrentwoodperhit() const override;
     float workercurrentfoodperhit() const override;
     float currentwoodupgradecost() const;

@@ -175,3 +175,5 @@ void EnemyManager::playerlose() {
 }
 
 } // namespace game
+
+template const platform::ComponentRefOps* platform::componentRefOpsFor<game::EnemyManager>();

@@ -8,6 +8,8 @@
 #include "game/combat/enemymanager.h"
 #include "game/combat/enemytower.h"
 #include "game/combat/troopctrl.h"
+#include "game/combat/trooptemplate.h"
+#include "game/player/interfaces.h"
 #include "platform/assets/scene_checks.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/object.h"
@@ -59,6 +61,8 @@ void registerCombatComponents() {
     ComponentRegistry::add<EnemyController>("EnemyController");
     ComponentRegistry::add<EnemyTower>("EnemyTower");
     ComponentRegistry::add<EnemyManager>("EnemyManager");
+    // The player checks its troop template with combat's check.
+    platform::ProcessContext::current().slot<TroopTemplateCheckSlot>().check = &checktrooptemplate;
     struct ChecksAdded {
         bool added = false;
     };

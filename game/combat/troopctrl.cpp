@@ -114,6 +114,10 @@ void troopCtrl::endcollecting() {
     OnHit.remove(&kGatherKey);
 }
 
+void troopCtrl::followplayer(PLayerMoveCtrl* p) {
+    player = p;
+}
+
 void troopCtrl::gather() {
     ResourcePoint* point = resource.get();
     if (!point) {

@@ -12,6 +12,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/object.h"
 #include "platform/core/process_context.h"
 #include "platform/core/ref.h"
 
@@ -33,6 +34,14 @@ template <class Interface> Interface* provider() {
 template <class Interface, class T> Interface* through(const platform::Ref<T>& ref) {
     auto* component = static_cast<platform::Component*>(platform::HandleTable::resolve(ref.handle()));
     return dynamic_cast<Interface*>(component);
+}
+
+// The first component of `object` that implements Interface (and is not being
+// destroyed), as getComponent finds a class; null when none does.
+template <class Interface> Interface* componentAs(const platform::Object& object) {
+    for (auto& c : object.components())
+        if (auto* found = dynamic_cast<Interface*>(c.get()); found && !c->isMarkedForDestroy()) return found;
+    return nullptr;
 }
 
 } // namespace game

@@ -94,7 +94,8 @@ public:
     void sheath();
     void unsheath();
     platform::Object* createtroop();
-    void enemydefeated(EnemyManager* enmlnd);
+    // A clan of `enemylands` (an EnemyManager) is beaten.
+    void enemydefeated(const platform::Component* enmlnd);
     void resetgame();
     void lost();
     void resetpos();
@@ -125,3 +126,11 @@ private:
 };
 
 } // namespace game
+
+// The fields `UpgradeRef` and `enemylands` name classes of folders above
+// player/: their field operations are made where those classes are complete
+// (upgradecenter.cpp, enemymanager.cpp).
+namespace platform {
+extern template const ComponentRefOps* componentRefOpsFor<game::UpgradeCenter>();
+extern template const ComponentRefOps* componentRefOpsFor<game::EnemyManager>();
+} // namespace platform
