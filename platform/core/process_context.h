@@ -11,8 +11,8 @@
 //
 // The handle table and the current World follow the lifetimes of objects and
 // Worlds rather than of services: they belong to the context too, but the
-// reset leaves them alone, so that a handle never names two objects in one
-// process and a World outlives no reset unnoticed.
+// reset leaves them alone (`kept<T>()`), so that a handle never names two
+// objects in one process and the current World stays current across a reset.
 #include <algorithm>
 #include <cstddef>
 #include <memory>
@@ -65,8 +65,6 @@ public:
         std::erase(order_, index);
         std::unique_ptr<SlotBase> dying = std::move(slots_[index]);
     }
-    // How many slots exist now.
-    std::size_t liveSlots() const { return order_.size(); }
 
 private:
     struct SlotBase {
