@@ -14,7 +14,6 @@
 namespace KestroSDK {
 
 // HardAB's process values, a slot of the process context.
-class HardAB;
 struct HardABValues {
     std::string logColorCode = "3a1b13";
     LogLevel ActiveLogLevel = LogLevel::Critical;

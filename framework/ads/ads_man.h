@@ -28,7 +28,6 @@
 namespace KestroSDK {
 
 // AdsMan's process values, a slot of the process context.
-class AdsMan;
 struct AdsManValues {
     std::unique_ptr<InterstitialAd> interstitial{};
     std::unique_ptr<RewardedAd> rewarded{};
