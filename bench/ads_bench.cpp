@@ -47,7 +47,7 @@ void BM_GameSceneFrame(benchmark::State& state) {
         for (auto _ : state) run.world().runFrame(1.0f / 60);
         if (withAds) {
             state.counters["rewarded_retries"] = KestroSDK::AdsMan::rewarded->retryAttempt;
-            KestroSDK::AdsMan::ResetProcessValues();
+            platform::ProcessContext::current().drop<KestroSDK::AdsManValues>();
         }
     }
     ServiceEventLog::close();

@@ -42,9 +42,9 @@ void BM_StartupToGameScene(benchmark::State& state) {
         setDataDirectory(dir.string());
         ServiceEventLog::close();
         KeyValueStore::current().openInMemory();
-        KestroSDK::Kestro::ResetProcessValues();
-        KestroSDK::GDPRMan::ResetProcessValues();
-        KestroSDK::EventAnalyticsCore::ResetProcessValues();
+        platform::ProcessContext::current().drop<KestroSDK::KestroValues>();
+        platform::ProcessContext::current().drop<KestroSDK::GDPRManValues>();
+        platform::ProcessContext::current().drop<KestroSDK::EventAnalyticsCoreValues>();
         Resources::clearBuilders();
         state.ResumeTiming();
         {

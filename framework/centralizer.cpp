@@ -12,8 +12,6 @@ namespace KestroSDK {
 
 using platform::Console;
 
-platform::Ref<Centralizer> Centralizer::_instance;
-
 platform::Object* UpdateableAction::go() {
     if (!_go && mono) _go = &mono->object();
     return _go.get();

@@ -10,6 +10,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/core/process_context.h"
 #include "platform/core/ref.h"
 
 namespace KestroSDK {
@@ -38,6 +39,12 @@ struct DelayedAct {
     bool useRealTime = false;
     bool needsMono = false;
     platform::Ref<platform::Component> monoRef;
+};
+
+// Centralizer's process values, a slot of the process context.
+class Centralizer;
+struct CentralizerValues {
+    platform::Ref<Centralizer> _instance{};
 };
 
 class Centralizer : public platform::Behaviour {
@@ -69,7 +76,7 @@ private:
     static float gameTime();
     static float realTime();
 
-    static platform::Ref<Centralizer> _instance;
+    static inline platform::ProcessValue<&CentralizerValues::_instance> _instance;
     int actCount = 0;
     std::map<int, UpdateableAction> updateableActionDictionary;
     std::vector<int> trashList;

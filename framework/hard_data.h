@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/date_time.h"
+#include "platform/core/process_context.h"
 
 namespace KestroSDK {
 
@@ -91,9 +92,11 @@ private:
             return SettingTypes::_UNDEFINEDTYPE;
     }
 
+    struct KeyList {
+        std::vector<std::string> keys;
+    };
     static std::vector<std::string>& keyList() {
-        static std::vector<std::string> keys;
-        return keys;
+        return platform::ProcessContext::current().slot<KeyList>().keys;
     }
 
     void saveToPref() {

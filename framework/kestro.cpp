@@ -21,16 +21,6 @@ namespace KestroSDK {
 
 using platform::Console;
 
-bool Kestro::IsReady = false;
-float Kestro::progress = 0;
-bool Kestro::initialized = false;
-bool Kestro::hasConsent = false;
-bool Kestro::consentDialogApplicableDetected = false;
-bool Kestro::ios14_5plusDetected = false;
-std::vector<std::function<void(bool)>> Kestro::onInitializationCallback;
-platform::Ref<platform::Object> Kestro::kestroGo;
-platform::Ref<Kestro> Kestro::kestro;
-
 namespace {
 constexpr const char* kHostTemplate = "KestroSDK";
 constexpr const char* kSdkKeySetting = "services.adMediation.sdkKey";
@@ -57,18 +47,6 @@ void Kestro::visitFields(platform::FieldVisitor& v) {
     v("skipUsingSplashScene", skipUsingSplashScene);
     v("skipAutoLoadNextScene", skipAutoLoadNextScene);
     v("autoLoadSceneIndex", autoLoadSceneIndex);
-}
-
-void Kestro::ResetProcessValues() {
-    IsReady = false;
-    progress = 0;
-    initialized = false;
-    hasConsent = false;
-    consentDialogApplicableDetected = false;
-    ios14_5plusDetected = false;
-    onInitializationCallback.clear();
-    kestroGo.reset();
-    kestro.reset();
 }
 
 void Kestro::InitialLoad() {
@@ -143,7 +121,7 @@ void Kestro::OtherInit() {
     }
     if (!kestro) return; // a module destroyed the host
     kestro->startRoutine(kestro->WaitForReady());
-    auto callbacks = onInitializationCallback;
+    auto callbacks = onInitializationCallback.value();
     for (auto& callback : callbacks)
         if (callback) callback(hasConsent);
     initialized = true;

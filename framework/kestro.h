@@ -11,6 +11,7 @@
 #include "framework/kestro_initiatable.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/core/process_context.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 
@@ -19,6 +20,20 @@ struct AdMediationConfiguration;
 }
 
 namespace KestroSDK {
+
+// Kestro's process values, a slot of the process context.
+class Kestro;
+struct KestroValues {
+    bool IsReady = false;
+    float progress = 0;
+    bool initialized = false;
+    bool hasConsent = false;
+    bool consentDialogApplicableDetected = false;
+    bool ios14_5plusDetected = false;
+    platform::Ref<platform::Object> kestroGo{};
+    platform::Ref<Kestro> kestro{};
+    std::vector<std::function<void(bool)>> onInitializationCallback{};
+};
 
 class Kestro : public platform::Behaviour {
 public:
@@ -37,15 +52,16 @@ public:
     std::vector<IKestroInitiatable*> mods;
 
     // Process-wide values; only the orchestrator writes them.
-    static bool IsReady;
-    static float progress;
-    static bool initialized;
-    static bool hasConsent;
-    static bool consentDialogApplicableDetected;
-    static bool ios14_5plusDetected;
-    static std::vector<std::function<void(bool)>> onInitializationCallback;
-    static platform::Ref<platform::Object> kestroGo;
-    static platform::Ref<Kestro> kestro;
+    static inline platform::ProcessValue<&KestroValues::IsReady> IsReady;
+    static inline platform::ProcessValue<&KestroValues::progress> progress;
+    static inline platform::ProcessValue<&KestroValues::initialized> initialized;
+    static inline platform::ProcessValue<&KestroValues::hasConsent> hasConsent;
+    static inline platform::ProcessValue<&KestroValues::consentDialogApplicableDetected>
+        consentDialogApplicableDetected;
+    static inline platform::ProcessValue<&KestroValues::ios14_5plusDetected> ios14_5plusDetected;
+    static inline platform::ProcessValue<&KestroValues::onInitializationCallback> onInitializationCallback;
+    static inline platform::ProcessValue<&KestroValues::kestroGo> kestroGo;
+    static inline platform::ProcessValue<&KestroValues::kestro> kestro;
 
     // The application-load entry point (see installStartup).
     static void InitialLoad();
@@ -61,10 +77,6 @@ public:
     platform::Routine WaitForReady();
 
     void visitFields(platform::FieldVisitor& v) override;
-
-    // Puts the process-wide values back as they are at process start (a new
-    // World in tests, or a restarted run in one process).
-    static void ResetProcessValues();
 
 private:
     static void OnSdkInitialized(const platform::AdMediationConfiguration& configuration);

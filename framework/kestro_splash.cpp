@@ -4,8 +4,6 @@
 
 namespace KestroSDK {
 
-platform::Ref<KestroSplash> KestroSplash::Instance;
-
 void KestroSplash::SetProgress(float progress) {
     if (platform::Image* image = progressImage.get()) image->setFillAmount(progress);
 }

@@ -12,8 +12,6 @@ namespace KestroSDK {
 
 using platform::Console;
 
-platform::Ref<ABMan> ABMan::Instance;
-
 namespace {
 constexpr const char* kModuleColor = "22AA22";
 

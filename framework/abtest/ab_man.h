@@ -21,9 +21,16 @@
 #include "framework/log_level.h"
 #include "platform/core/component.h"
 #include "platform/core/fields.h"
+#include "platform/core/process_context.h"
 #include "platform/core/ref.h"
 
 namespace KestroSDK {
+
+// ABMan's process values, a slot of the process context.
+class ABMan;
+struct ABManValues {
+    platform::Ref<ABMan> Instance{};
+};
 
 class ABMan : public platform::Behaviour, public IKestroInitiatable {
 public:
@@ -38,7 +45,7 @@ public:
     platform::TemplateRef templateReference; // the A/B test panel
     bool isReady = false;
 
-    static platform::Ref<ABMan> Instance;
+    static inline platform::ProcessValue<&ABManValues::Instance> Instance;
 
     using Settings = std::map<ABtype, std::shared_ptr<HardAB>>;
     // The values by key, built on first use.

@@ -6,9 +6,6 @@
 
 namespace KestroSDK {
 
-std::string HardAB::logColorCode = "3a1b13";
-LogLevel HardAB::ActiveLogLevel = LogLevel::Critical;
-
 namespace {
 constexpr const char* kKeyPrefix = "AB_KEY_";
 }

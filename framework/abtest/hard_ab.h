@@ -9,14 +9,21 @@
 #include "framework/abtest/ab_type.h"
 #include "framework/hard_data.h"
 #include "framework/log_level.h"
+#include "platform/core/process_context.h"
 
 namespace KestroSDK {
+
+// HardAB's process values, a slot of the process context.
+struct HardABValues {
+    std::string logColorCode = "3a1b13";
+    LogLevel ActiveLogLevel = LogLevel::Critical;
+};
 
 class HardAB {
 public:
     // Colour and level of every A/B line; the A/B module sets both when it builds its values.
-    static std::string logColorCode;
-    static LogLevel ActiveLogLevel;
+    static inline platform::ProcessValue<&HardABValues::logColorCode> logColorCode;
+    static inline platform::ProcessValue<&HardABValues::ActiveLogLevel> ActiveLogLevel;
 
     ABtype type;
     std::string key;      // the definition's title

@@ -15,10 +15,6 @@ namespace KestroSDK {
 
 using platform::Console;
 
-std::unique_ptr<InterstitialAd> AdsMan::interstitial;
-std::unique_ptr<RewardedAd> AdsMan::rewarded;
-std::unique_ptr<BannerAd> AdsMan::banner;
-
 namespace {
 
 constexpr const char* kEnableTestUISetting = "kestro.ads.enableTestUI";
@@ -158,12 +154,6 @@ void AdsMan::TestRV() {
             StringDebug::Log("RV completed with success result: " + platform::formatBool(result),
                              kLogColorCode);
     });
-}
-
-void AdsMan::ResetProcessValues() {
-    interstitial.reset();
-    rewarded.reset();
-    banner.reset();
 }
 
 } // namespace KestroSDK

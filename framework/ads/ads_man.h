@@ -22,9 +22,17 @@
 #include "framework/log_level.h"
 #include "platform/core/component.h"
 #include "platform/core/fields.h"
+#include "platform/core/process_context.h"
 #include "platform/core/ref.h"
 
 namespace KestroSDK {
+
+// AdsMan's process values, a slot of the process context.
+struct AdsManValues {
+    std::unique_ptr<InterstitialAd> interstitial{};
+    std::unique_ptr<RewardedAd> rewarded{};
+    std::unique_ptr<BannerAd> banner{};
+};
 
 class AdsMan : public platform::Behaviour, public IKestroInitiatable {
 public:
@@ -46,9 +54,9 @@ public:
     platform::Ref<AdsHelperCanvasController> helperCanvas;
 
     // The process-wide units; none while their identifier is empty.
-    static std::unique_ptr<InterstitialAd> interstitial;
-    static std::unique_ptr<RewardedAd> rewarded;
-    static std::unique_ptr<BannerAd> banner;
+    static inline platform::ProcessValue<&AdsManValues::interstitial> interstitial;
+    static inline platform::ProcessValue<&AdsManValues::rewarded> rewarded;
+    static inline platform::ProcessValue<&AdsManValues::banner> banner;
 
     void InitializeSuperEarly(bool hasConsent, ReadyCallback onModuleReadyToUse) override;
     std::string LogColorCode() const override { return kLogColorCode; }
@@ -67,9 +75,6 @@ public:
 
     void awake() override;
     void visitFields(platform::FieldVisitor& v) override;
-
-    // Drops the units (a new World in tests).
-    static void ResetProcessValues();
 
 private:
     bool logs() const { return shouldLog(ActiveLogLevel, LogLevel::Important); }

@@ -7,6 +7,7 @@
 #include "platform/core/console.h"
 #include "platform/core/debug_commands.h"
 #include "platform/core/object.h"
+#include "platform/core/process_context.h"
 #include "platform/core/resources.h"
 #include "platform/core/settings.h"
 #include "platform/services/ad_mediation.h"
@@ -18,19 +19,15 @@ namespace KestroSDK {
 
 using platform::Console;
 
-bool GDPRMan::isGDPR_flowActive = false;
-bool GDPRMan::ConsentApplies = false;
-platform::Ref<GDPRMan> GDPRMan::Instance;
-platform::Ref<GDPRFlowController> GDPRMan::gdprCanvas;
-IKestroInitiatable::ReadyCallback GDPRMan::ReportModuleIsReady;
-std::function<void()> GDPRMan::onGDPR_FlowEnableDisable;
-
 namespace {
 
 // The game's display name in the flow's texts.
 constexpr const char* kDisplayNameSetting = "platform.productName";
 constexpr const char* kDefaultDisplayName = "Clanwood";
 
+} // namespace
+
+// The four persisted flags, made at their first use after a reset.
 struct ConsentFlags {
     HardData<bool> analyticsState{GDPRMan::kAnalyticsStateKey, false};
     HardData<bool> adsState{GDPRMan::kAdsStateKey, false};
@@ -38,14 +35,11 @@ struct ConsentFlags {
     HardData<bool> attributionForgot{GDPRMan::kAttributionForgotKey, false};
 };
 
-std::unique_ptr<ConsentFlags>& flagsSlot() {
-    static std::unique_ptr<ConsentFlags> flags;
-    return flags;
-}
+namespace {
 
 ConsentFlags& flags() {
-    auto& slot = flagsSlot();
-    if (!slot) slot = std::make_unique<ConsentFlags>();
+    std::shared_ptr<ConsentFlags>& slot = GDPRMan::consentFlags;
+    if (!slot) slot = std::make_shared<ConsentFlags>();
     return *slot;
 }
 
@@ -98,7 +92,7 @@ void GDPRMan::OnGDPRFlowResult(bool analytics, bool ads) {
             attributionForgot().value(true);
         }
     }
-    if (auto report = ReportModuleIsReady) report(Instance.get());
+    if (auto report = ReportModuleIsReady.value()) report(Instance.get());
     ReportModuleIsReady = nullptr;
     if (GDPRMan* instance = Instance.get()) instance->IsReady(true);
     RefreshDisruptiveButton();
@@ -164,7 +158,7 @@ void GDPRMan::RefreshDisruptiveButton() {
 }
 
 void GDPRMan::RaiseFlowEnableDisable() {
-    if (auto listener = onGDPR_FlowEnableDisable) listener();
+    if (auto listener = onGDPR_FlowEnableDisable.value()) listener();
 }
 
 void GDPRMan::visitFields(platform::FieldVisitor& v) {
@@ -175,16 +169,6 @@ void GDPRMan::visitFields(platform::FieldVisitor& v) {
     v("partnerLinks", partnerLinks);
     v("enableModuleLogs", enableModuleLogs);
     v("IsReady", isReady);
-}
-
-void GDPRMan::ResetProcessValues() {
-    flagsSlot().reset();
-    isGDPR_flowActive = false;
-    ConsentApplies = false;
-    Instance.reset();
-    gdprCanvas.reset();
-    ReportModuleIsReady = nullptr;
-    onGDPR_FlowEnableDisable = nullptr;
 }
 
 } // namespace KestroSDK

@@ -13,6 +13,7 @@
 // flow at its introduction when enforceConsentFlow is set and no choice has
 // been made, else it shows the disruptive button as the stored choice asks.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,25 @@
 #include "framework/kestro_initiatable.h"
 #include "platform/core/component.h"
 #include "platform/core/fields.h"
+#include "platform/core/process_context.h"
 #include "platform/core/ref.h"
 
 namespace KestroSDK {
 
 class GDPRFlowController;
+struct ConsentFlags;
+
+// GDPRMan's process values, a slot of the process context.
+class GDPRMan;
+struct GDPRManValues {
+    bool isGDPR_flowActive = false;
+    bool ConsentApplies = false;
+    platform::Ref<GDPRMan> Instance{};
+    platform::Ref<GDPRFlowController> gdprCanvas{};
+    IKestroInitiatable::ReadyCallback ReportModuleIsReady{};
+    std::function<void()> onGDPR_FlowEnableDisable{};
+    std::shared_ptr<ConsentFlags> consentFlags{};
+};
 
 class GDPRMan : public platform::Behaviour, public IKestroInitiatable {
 public:
@@ -52,14 +67,16 @@ public:
     static HardData<bool>& attributionForgot();
 
     // Process-wide values; only the module writes them.
-    static bool isGDPR_flowActive;
-    static bool ConsentApplies;
-    static platform::Ref<GDPRMan> Instance;
-    static platform::Ref<GDPRFlowController> gdprCanvas;
+    static inline platform::ProcessValue<&GDPRManValues::isGDPR_flowActive> isGDPR_flowActive;
+    static inline platform::ProcessValue<&GDPRManValues::ConsentApplies> ConsentApplies;
+    static inline platform::ProcessValue<&GDPRManValues::Instance> Instance;
+    static inline platform::ProcessValue<&GDPRManValues::gdprCanvas> gdprCanvas;
     // The deferred ready report: invoked with Instance at the first flow result, then cleared.
-    static ReadyCallback ReportModuleIsReady;
+    static inline platform::ProcessValue<&GDPRManValues::ReportModuleIsReady> ReportModuleIsReady;
     // Raised every time the flow is opened or closed.
-    static std::function<void()> onGDPR_FlowEnableDisable;
+    static inline platform::ProcessValue<&GDPRManValues::onGDPR_FlowEnableDisable> onGDPR_FlowEnableDisable;
+    // The four persisted flags behind analyticsState() and the others, made at their first use.
+    static inline platform::ProcessValue<&GDPRManValues::consentFlags> consentFlags;
 
     static bool HasAnalyticsPermission();
     static bool HasAdPermission();
@@ -82,11 +99,6 @@ public:
     void onDestroy() override;
     void update() override;
     void visitFields(platform::FieldVisitor& v) override;
-
-    // Puts the process-wide values back as at process start and drops the
-    // flags, so the next use reads them from the store again (a restarted run
-    // in one process).
-    static void ResetProcessValues();
 
 private:
     void makeFlowScreen();

@@ -10,8 +10,6 @@ namespace KestroSDK {
 using platform::InstallAttributionService;
 using platform::Settings;
 
-platform::Ref<AttributionMan> AttributionMan::Instance;
-
 namespace {
 constexpr const char* kProductionIdSetting = "services.attribution.productionApplicationId";
 

@@ -15,9 +15,16 @@
 #include "framework/kestro_initiatable.h"
 #include "platform/core/component.h"
 #include "platform/core/fields.h"
+#include "platform/core/process_context.h"
 #include "platform/core/ref.h"
 
 namespace KestroSDK {
+
+// AttributionMan's process values, a slot of the process context.
+class AttributionMan;
+struct AttributionManValues {
+    platform::Ref<AttributionMan> Instance{};
+};
 
 class AttributionMan : public platform::Behaviour, public IKestroInitiatable {
 public:
@@ -25,7 +32,7 @@ public:
     bool enableModuleLogs = true;
     bool isReady = false;
 
-    static platform::Ref<AttributionMan> Instance;
+    static inline platform::ProcessValue<&AttributionManValues::Instance> Instance;
 
     // The built-in test app tokens, read from the settings on first use.
     const IDKeeper& appTokenTest();

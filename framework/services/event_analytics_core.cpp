@@ -8,10 +8,6 @@ namespace KestroSDK {
 
 using platform::EventAnalyticsService;
 
-std::shared_ptr<EventAnalyticsCore> EventAnalyticsCore::Instance;
-bool EventAnalyticsCore::enableModuleLogs = true;
-std::string EventAnalyticsCore::LogColorCode = "8CD14F";
-
 void EventAnalyticsCore::Init(std::function<void()> onInitialized) {
     if (!Instance) {
         Instance = std::make_shared<EventAnalyticsCore>();
@@ -53,12 +49,6 @@ void EventAnalyticsCore::onTrackingNotDetermined() {
 void EventAnalyticsCore::onTrackingRestricted() {
     ManualInit();
     platform::Console::warning("Game analytics: tracking authorization restricted");
-}
-
-void EventAnalyticsCore::ResetProcessValues() {
-    Instance.reset();
-    enableModuleLogs = true;
-    LogColorCode = "8CD14F";
 }
 
 } // namespace KestroSDK

@@ -9,17 +9,26 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/process_context.h"
 #include "platform/services/event_analytics.h"
 
 namespace KestroSDK {
 
+// EventAnalyticsCore's process values, a slot of the process context.
+class EventAnalyticsCore;
+struct EventAnalyticsCoreValues {
+    std::shared_ptr<EventAnalyticsCore> Instance{};
+    bool enableModuleLogs = true;
+    std::string LogColorCode = "8CD14F";
+};
+
 class EventAnalyticsCore : public platform::TrackingAuthorizationListener,
                            public std::enable_shared_from_this<EventAnalyticsCore> {
 public:
-    static std::shared_ptr<EventAnalyticsCore> Instance;
+    static inline platform::ProcessValue<&EventAnalyticsCoreValues::Instance> Instance;
     // Copied from the game-analytics module before its first Init.
-    static bool enableModuleLogs;
-    static std::string LogColorCode;
+    static inline platform::ProcessValue<&EventAnalyticsCoreValues::enableModuleLogs> enableModuleLogs;
+    static inline platform::ProcessValue<&EventAnalyticsCoreValues::LogColorCode> LogColorCode;
 
     std::vector<std::function<void()>> onInit;
     bool initialized = false;
@@ -32,9 +41,6 @@ public:
     void onTrackingDenied() override;
     void onTrackingNotDetermined() override;
     void onTrackingRestricted() override;
-
-    // Drops the wrapper, as at process start (a restarted run in one process).
-    static void ResetProcessValues();
 };
 
 } // namespace KestroSDK

@@ -7,6 +7,7 @@
 #include "game/combat/troopctrl.h"
 #include "game/combat/trooptemplate.h"
 #include "game/common/interface.h"
+#include "game/common/provider.h"
 #include "game/player/playermovectrl.h"
 #include "game/player/resourcepoint.h"
 #include "platform/animation/animator.h"
@@ -111,6 +112,11 @@ float Baracking::singletroopcost() const {
 
 // ---- start-up ----
 
+Baracking::Baracking() {
+    provideThrough<Army>([]() -> Army* { return instance.get(); });
+    provideThrough<ArmyWork>([]() -> ArmyWork* { return instance.get(); });
+}
+
 void Baracking::OnStart() {
     instance = this;
     if (PLayerMoveCtrl* player = PLayerMoveCtrl::instance.get()) {
@@ -179,6 +185,26 @@ bool Baracking::trykillonetroop() {
     first->die(vec3::zero, 0);
     world().destroy(&first->object());
     return true;
+}
+
+void Baracking::endcollecting() {
+    for (auto& t : troops)
+        if (t) t->endcollecting();
+}
+
+bool Baracking::harvests(const ResourcePoint* point) const {
+    for (auto& t : troops)
+        if (t && t->resource && t->resource.get() == point) return true;
+    return false;
+}
+
+void Baracking::stopbuilding() {
+    for (auto& troop : troops)
+        if (auto* t = troop.get()) t->stopbuilding();
+}
+
+int Baracking::livetroops() const {
+    return int(std::count_if(troops.begin(), troops.end(), [](const Ref<troopCtrl>& t) { return bool(t); }));
 }
 
 void Baracking::killtroop(troopCtrl* tc, Vec3 lookpos, float time) {

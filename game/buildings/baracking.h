@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "game/buildings/buildable.h"
+#include "game/combat/interfaces.h"
+#include "game/player/interfaces.h"
 #include "platform/core/fields.h"
 #include "platform/core/math.h"
+#include "platform/core/process_context.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 
@@ -33,10 +36,12 @@ struct BarrackUpgradeData {
     void visitFields(platform::FieldVisitor& v);
 };
 
-class Baracking : public Buildable {
+class Baracking : public Buildable, public Army, public ArmyWork {
 public:
     // The single barracks; set when it starts, absent until then.
-    static inline platform::Ref<Baracking> instance;
+    static inline platform::ProcessInstance<platform::Ref<Baracking>> instance;
+
+    Baracking();
 
     float troopgentime = 10; // set by an upgrade; nothing reads it
     int troopcap = 15;       // limit of the O key only; taken from the upgrade path at start
@@ -77,9 +82,17 @@ public:
     // Gives up the first troop (a building's worker); false when there is none.
     bool trykillonetroop();
     // A troop dies in battle facing `lookpos`; its object goes `time` + 2 s later.
-    void killtroop(troopCtrl* tc, platform::Vec3 lookpos, float time);
+    void killtroop(troopCtrl* tc, platform::Vec3 lookpos, float time) override;
+    int livetroops() const override;
+    const std::vector<platform::Ref<troopCtrl>>& armytroops() const override { return troops; }
     // Deals the points out to the troops in turn: troop i gets point i mod n.
-    void disributeresources(const std::vector<ResourcePoint*>& resources);
+    void disributeresources(const std::vector<ResourcePoint*>& resources) override;
+    // Every troop stops gathering.
+    void endcollecting() override;
+    // True when a troop gathers at `point`.
+    bool harvests(const ResourcePoint* point) const override;
+    // Every troop stops building.
+    void stopbuilding() override;
     // The exchange panel's labels.
     void setvalues();
     // The click on `total`.

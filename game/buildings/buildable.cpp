@@ -3,11 +3,12 @@
 #include <cmath>
 
 #include "game/buildings/baracking.h"
+#include "game/buildings/buildingprogress.h"
 #include "game/combat/troopctrl.h"
 #include "game/common/interface.h"
+#include "game/common/provider.h"
 #include "game/player/camcontroller.h"
 #include "game/player/playermovectrl.h"
-#include "game/progression/tutorialcontroller.h"
 #include "platform/core/console.h"
 #include "platform/core/format.h"
 #include "platform/core/layers.h"
@@ -169,7 +170,7 @@ void Buildable::unlock() {
     for (auto& o : tobeenabled) ui::setActive(o, true);
     for (auto& o : buildparts) ui::setActive(o, true);
     ui::fireTrigger(object(), "restart");
-    if (auto* tutorial = TutorialController::instance.get()) tutorial->buildingunlock(this);
+    if (auto* tutorial = provider<BuildingProgress>()) tutorial->buildingunlock(this);
 }
 
 } // namespace game

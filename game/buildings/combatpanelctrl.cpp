@@ -1,6 +1,7 @@
 #include "game/buildings/combatpanelctrl.h"
 
 #include "game/common/interface.h"
+#include "game/common/provider.h"
 #include "platform/core/object.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
@@ -13,6 +14,10 @@ void CombatPanelCTRL::visitFields(platform::FieldVisitor& v) {
     v("titletext", titletext);
     v("buttontext", buttontext);
     v("upgradebutton", upgradebutton);
+}
+
+CombatPanelCTRL::CombatPanelCTRL() {
+    provideThrough<ResultPanel>([]() -> ResultPanel* { return instance.get(); });
 }
 
 void CombatPanelCTRL::start() {

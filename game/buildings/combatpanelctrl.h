@@ -4,7 +4,9 @@
 #include <functional>
 #include <string>
 
+#include "game/common/resultpanel.h"
 #include "platform/core/component.h"
+#include "platform/core/process_context.h"
 #include "platform/core/ref.h"
 
 namespace platform {
@@ -14,10 +16,10 @@ class Button;
 
 namespace game {
 
-class CombatPanelCTRL : public platform::Behaviour {
+class CombatPanelCTRL : public platform::Behaviour, public ResultPanel {
 public:
     // The single message panel; set before its first frame.
-    static inline platform::Ref<CombatPanelCTRL> instance;
+    static inline platform::ProcessInstance<platform::Ref<CombatPanelCTRL>> instance;
 
     platform::Ref<platform::Label> upgradetext; // the main text
     platform::Ref<platform::Label> titletext;
@@ -27,8 +29,9 @@ public:
     void visitFields(platform::FieldVisitor& v) override;
     void start() override;
 
+    CombatPanelCTRL();
     void generatefunctionality(const std::string& tltext, const std::string& maintext,
-                               const std::string& buttontxt, std::function<void()> buttonpress);
+                               const std::string& buttontxt, std::function<void()> buttonpress) override;
 };
 
 } // namespace game

@@ -2,11 +2,12 @@
 
 #include <cmath>
 
+#include "game/buildings/buildingprogress.h"
 #include "game/common/interface.h"
+#include "game/common/levelreport.h"
+#include "game/common/provider.h"
 #include "game/player/interactible.h"
 #include "game/player/playermovectrl.h"
-#include "game/progression/analytics.h"
-#include "game/progression/tutorialcontroller.h"
 #include "platform/animation/animator.h"
 #include "platform/core/format.h"
 #include "platform/core/object.h"
@@ -66,7 +67,7 @@ void LandPiece::tryunlocking(float amount, bool atstart) {
     ui::setText(unlockremaining, platform::formatFloat(std::ceil(left) + 0.0f));
     if (left <= 0) {
         if (!atstart) {
-            if (auto* analytics = Analytics::instance.get()) analytics->levelwin();
+            if (auto* analytics = provider<LevelReport>()) analytics->levelwin();
             platform::playSoundAt(world(), "plot_bought", transform().position());
         }
         unlock();
@@ -77,7 +78,7 @@ void LandPiece::unlock() {
     unlocked = true;
     for (auto& o : tobedisabled) ui::setActive(o, false);
     for (auto& o : tobeenabled) ui::setActive(o, true);
-    if (auto* tutorial = TutorialController::instance.get()) tutorial->landunlock(this);
+    if (auto* tutorial = provider<BuildingProgress>()) tutorial->landunlock(this);
 }
 
 platform::Routine LandPiece::starttreeanim(platform::Ref<platform::Animator> tree) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/combat/interfaces.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
@@ -19,7 +20,7 @@ class Animator;
 
 namespace game {
 
-class LandPiece : public platform::Behaviour {
+class LandPiece : public platform::Behaviour, public PlotIndex {
 public:
     // Scene values, in declaration order.
     float costofUnlock = 0; // gold the plot costs
@@ -36,6 +37,7 @@ public:
     float costremaining() const;
     void setcostremaining(float value);
     std::string costkey() const; // "REMAINING_COST_OF_LAND_<landindex>"
+    int plotindex() const override { return landindex; }
 
     // Pays `amount` gold (as far as the player has it), shows what is left
     // rounded up, and opens the plot when nothing is left; a plot opened

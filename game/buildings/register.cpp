@@ -15,6 +15,7 @@
 #include "game/buildings/upgradeuictrl.h"
 #include "platform/assets/scene_checks.h"
 #include "platform/core/component_registry.h"
+#include "platform/core/process_context.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_methods.h"
 
@@ -87,7 +88,10 @@ void registerBuildingComponents() {
     ComponentRegistry::add<TreeSpawnDetector>("TreeSpawnDetector");
     ComponentRegistry::add<FarmSpawnDetector>("FarmSpawnDetector");
     addbarracksmethods();
-    static bool checkAdded = false;
+    struct ChecksAdded {
+        bool added = false;
+    };
+    bool& checkAdded = platform::ProcessContext::current().slot<ChecksAdded>().added;
     if (!checkAdded) {
         checkAdded = true;
         platform::SceneChecks::addFor<Buildable>("every building site has its own costindex",

@@ -11,7 +11,8 @@
 
 namespace game {
 
-// One step of the sawmill's upgrade path (tuning only; nothing reads it yet).
+// One step of the sawmill's upgrade path: tuning the scene sets and the
+// inspector shows; no game rule reads it.
 struct SawmillUpgrade {
     platform::Vec2 value{0, 0};
     std::string text;
@@ -21,7 +22,8 @@ struct SawmillUpgrade {
 
 class Sawmilling : public Buildable {
 public:
-    // Tuning for wood generation and the log display; no operation uses them yet.
+    // Tuning for wood generation and the log display, kept as scene fields;
+    // no game rule reads them.
     float woodgenerationRate = 1;
     float woodgenerationCap = 100;
     float gap = 0.1f;

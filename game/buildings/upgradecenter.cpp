@@ -146,3 +146,5 @@ void UpgradeCenter::functionalityExit() {
 }
 
 } // namespace game
+
+template const platform::ComponentRefOps* platform::componentRefOpsFor<game::UpgradeCenter>();

@@ -4,6 +4,9 @@
 // standing in it opens a panel that buys the next level of either tool with
 // wood at a price that grows geometrically. The levels are persisted.
 #include "game/buildings/buildable.h"
+#include "game/combat/interfaces.h"
+#include "game/player/interfaces.h"
+#include "platform/core/process_context.h"
 
 namespace platform {
 class Button;
@@ -11,10 +14,10 @@ class Button;
 
 namespace game {
 
-class UpgradeCenter : public Buildable {
+class UpgradeCenter : public Buildable, public WorkerYields, public ToolYields {
 public:
     // The single upgrade centre; set when it starts.
-    static inline platform::Ref<UpgradeCenter> instance;
+    static inline platform::ProcessInstance<platform::Ref<UpgradeCenter>> instance;
 
     platform::Ref<platform::Label> foodtoolupgradetext;
     platform::Ref<platform::Label> foodtoolupgradebuttontext;
@@ -42,10 +45,10 @@ public:
     int foodgatheringindex() const;
     void setfoodgatheringindex(int value);
 
-    float currentwoodperhit() const;
-    float currentfoodperhit() const;
-    float workercurrentwoodperhit() const;
-    float workercurrentfoodperhit() const;
+    float currentwoodperhit() const override;
+    float currentfoodperhit() const override;
+    float workercurrentwoodperhit() const override;
+    float workercurrentfoodperhit() const override;
     float currentwoodupgradecost() const;
     float currentfoodupgradecost() const;
     // num^pow by repeated single-precision multiplication; 1 for pow ≤ 0.

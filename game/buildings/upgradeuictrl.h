@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/process_context.h"
 #include "platform/core/ref.h"
 
 namespace platform {
@@ -17,7 +18,7 @@ namespace game {
 class UpgradeUICTRL : public platform::Behaviour {
 public:
     // The single purchase panel; set before its first frame.
-    static inline platform::Ref<UpgradeUICTRL> instance;
+    static inline platform::ProcessInstance<platform::Ref<UpgradeUICTRL>> instance;
 
     platform::Ref<platform::Label> upgradetext;
     platform::Ref<platform::Label> buttontext;

@@ -5,7 +5,7 @@
 // to the player's pools. With nothing to harvest, or when the player or a
 // troop harvests that very point, the worker walks back to rest. Each station
 // says how its worker walks (`moveworker`).
-#include "game/player/action.h"
+#include "game/common/action.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"

@@ -4,9 +4,10 @@
 
 #include <glm/geometric.hpp>
 
-#include "game/buildings/baracking.h"
 #include "game/combat/enemymanager.h"
+#include "game/combat/interfaces.h"
 #include "game/combat/troopctrl.h"
+#include "game/common/provider.h"
 #include "game/player/playarea.h"
 #include "platform/animation/animator.h"
 #include "platform/core/layers.h"
@@ -89,11 +90,11 @@ void EnemyController::steptoward(Vec3 point) {
 }
 
 troopCtrl* EnemyController::troopinterritory() const {
-    Baracking* barracks = Baracking::instance.get();
+    Army* barracks = provider<Army>();
     if (!barracks) return nullptr;
     troopCtrl* nearest = nullptr;
     float best = teritoryradius * teritoryradius;
-    for (const Ref<troopCtrl>& t : barracks->troops) {
+    for (const Ref<troopCtrl>& t : barracks->armytroops()) {
         troopCtrl* troop = t.get();
         if (!troop || troop->dead || troop->object().isMarkedForDestroy()) continue;
         const Vec3 d = troop->transform().position() - orgpos;

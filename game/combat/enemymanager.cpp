@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "game/buildings/baracking.h"
-#include "game/buildings/combatpanelctrl.h"
 #include "game/combat/clanindex.h"
 #include "game/combat/enemycontroller.h"
 #include "game/combat/enemytower.h"
+#include "game/combat/interfaces.h"
 #include "game/combat/troopctrl.h"
+#include "game/common/levelreport.h"
+#include "game/common/provider.h"
+#include "game/common/resultpanel.h"
 #include "game/player/playermovectrl.h"
-#include "game/progression/analytics.h"
-#include "game/progression/tutorialcontroller.h"
 #include "platform/core/console.h"
 #include "platform/core/format.h"
 #include "platform/core/object.h"
@@ -25,10 +25,6 @@ using namespace platform;
 
 namespace {
 constexpr float kDefeatShare = 0.6f; // of wood and of gold taken by a lost attempt
-
-int livecount(const std::vector<Ref<troopCtrl>>& troops) {
-    return int(std::count_if(troops.begin(), troops.end(), [](const Ref<troopCtrl>& t) { return bool(t); }));
-}
 } // namespace
 
 void EnemyManager::visitFields(FieldVisitor& v) {
@@ -123,7 +119,7 @@ void EnemyManager::checkremove(EnemyTower* /*en*/) {
 }
 
 void EnemyManager::playerwin() {
-    if (TutorialController* tutorial = TutorialController::instance.get()) tutorial->enemyunlock(this);
+    if (ClanProgress* tutorial = provider<ClanProgress>()) tutorial->enemyunlock(this);
     vanquished = true;
     PLayerMoveCtrl* player = PLayerMoveCtrl::instance.get();
     if (player) player->sheath();
@@ -150,13 +146,13 @@ void EnemyManager::killplayertroop(troopCtrl* playertroop, Vec3 lookpos, float t
                     if (EnemyController* u = unit.get())
                         std::erase_if(u->troopsinrange,
                                       [&](const Ref<troopCtrl>& t) { return t == playertroop; });
-    Baracking* barracks = Baracking::instance.get();
+    Army* barracks = provider<Army>();
     if (!barracks) {
         Console::warning(object().path() + ": a troop fell in battle but there is no barracks to count it");
         return;
     }
     barracks->killtroop(playertroop, lookpos, time);
-    const int left = livecount(barracks->troops);
+    const int left = barracks->livetroops();
     Console::info("killed a troop. troopcount is now " + std::to_string(left));
     if (vanquished || left > 0) return;
     defeat();
@@ -174,8 +170,8 @@ void EnemyManager::defeat() {
     player->drainwood(woodeductable);
     player->lost();
     playSound(world(), "defeat");
-    if (Analytics* analytics = Analytics::instance.get()) analytics->levelfailed();
-    if (CombatPanelCTRL* panel = CombatPanelCTRL::instance.get())
+    if (LevelReport* analytics = provider<LevelReport>()) analytics->levelfailed();
+    if (ResultPanel* panel = provider<ResultPanel>())
         panel->generatefunctionality("YOU LOSE",
                                      "YOU LOST " + std::to_string(truncateToInt(woodeductable)) +
                                          " wood and " + std::to_string(truncateToInt(goldeductable)) +
@@ -191,3 +187,5 @@ void EnemyManager::playerlose() {
 }
 
 } // namespace game
+
+template const platform::ComponentRefOps* platform::componentRefOpsFor<game::EnemyManager>();

@@ -8,10 +8,13 @@
 #include "game/combat/enemymanager.h"
 #include "game/combat/enemytower.h"
 #include "game/combat/troopctrl.h"
+#include "game/combat/trooptemplate.h"
+#include "game/player/interfaces.h"
 #include "game/player/resourcepoint.h"
 #include "platform/assets/scene_checks.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/object.h"
+#include "platform/core/process_context.h"
 
 namespace game {
 
@@ -95,7 +98,12 @@ void registerCombatComponents() {
     ComponentRegistry::add<EnemyController>("EnemyController");
     ComponentRegistry::add<EnemyTower>("EnemyTower");
     ComponentRegistry::add<EnemyManager>("EnemyManager");
-    static bool checksAdded = false;
+    // The player checks its troop template with combat's check.
+    platform::ProcessContext::current().slot<TroopTemplateCheckSlot>().check = &checktrooptemplate;
+    struct ChecksAdded {
+        bool added = false;
+    };
+    bool& checksAdded = platform::ProcessContext::current().slot<ChecksAdded>().added;
     if (!checksAdded) {
         checksAdded = true;
         platform::SceneChecks::addFor<EnemyManager>("every clan has its own enemylandindex",

@@ -1,6 +1,7 @@
 #include "game/combat/troopctrl.h"
 
-#include "game/buildings/upgradecenter.h"
+#include "game/combat/interfaces.h"
+#include "game/common/provider.h"
 #include "game/player/animalbehaviour.h"
 #include "game/player/camcontroller.h"
 #include "game/player/normalisedtimecallback.h"
@@ -123,6 +124,10 @@ void troopCtrl::endcollecting() {
     OnHit.remove(&kGatherKey);
 }
 
+void troopCtrl::followplayer(PLayerMoveCtrl* p) {
+    player = p;
+}
+
 void troopCtrl::gather() {
     ResourcePoint* point = resource.get();
     if (!point) {
@@ -130,7 +135,7 @@ void troopCtrl::gather() {
         return;
     }
     PLayerMoveCtrl* p = PLayerMoveCtrl::instance.get();
-    UpgradeCenter* upgrades = p ? p->UpgradeRef.get() : nullptr;
+    WorkerYields* upgrades = p ? through<WorkerYields>(p->UpgradeRef) : nullptr;
     if (!upgrades) return;
     if (!point->resourcetypeFood) {
         p->woodResourceCtrl(point->collectresource(upgrades->workercurrentwoodperhit(), false));

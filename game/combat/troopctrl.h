@@ -6,7 +6,8 @@
 // and its fall. The barracks makes troops and keeps the live list of them.
 #include <vector>
 
-#include "game/player/action.h"
+#include "game/common/action.h"
+#include "game/player/interfaces.h"
 #include "platform/core/component.h"
 #include "platform/core/fields.h"
 #include "platform/core/routine.h"
@@ -22,7 +23,7 @@ namespace game {
 class PLayerMoveCtrl;
 class ResourcePoint;
 
-class troopCtrl : public platform::Behaviour {
+class troopCtrl : public platform::Behaviour, public PlayerTroop {
 public:
     // Scene values and state, in declaration order.
     platform::Ref<PLayerMoveCtrl> player;   // absent: a parked troop, inert
@@ -48,6 +49,7 @@ public:
 
     void startcollecting(ResourcePoint* current);
     void endcollecting();
+    void followplayer(PLayerMoveCtrl* p) override;
     void startbuilding(platform::Transform* building);
     void stopbuilding();
     // Plays the fight for `time` seconds, then the death, facing `lookondeath`.

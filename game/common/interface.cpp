@@ -1,6 +1,6 @@
 #include "game/common/interface.h"
 
-#include "game/player/action.h"
+#include "game/common/action.h"
 #include "platform/animation/animator.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"

@@ -4,10 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "game/buildings/baracking.h"
-#include "game/buildings/upgradecenter.h"
-#include "game/combat/troopctrl.h"
+#include "game/common/provider.h"
 #include "game/player/animalbehaviour.h"
+#include "game/player/interfaces.h"
 #include "game/player/playermovectrl.h"
 #include "game/player/resourcepoint.h"
 #include "platform/animation/animator.h"
@@ -35,7 +34,8 @@ void PLayerMoveCtrl::startcollecting(ResourcePoint* current) {
     resource = current;
     OnHit.add(
         *this, [this] { gather(); }, &kGatherKey);
-    if (Baracking::instance) Baracking::instance->disributeresources(nearbyresources(resourcesearchradius));
+    if (ArmyWork* army = provider<ArmyWork>())
+        army->disributeresources(nearbyresources(resourcesearchradius));
 }
 
 void PLayerMoveCtrl::endcollecting() {
@@ -43,22 +43,18 @@ void PLayerMoveCtrl::endcollecting() {
     if (toolcut) toolcut->setActive(false);
     resource = nullptr;
     OnHit.remove(&kGatherKey);
-    if (Baracking::instance)
-        for (auto& t : Baracking::instance->troops)
-            if (t) t->endcollecting();
+    if (ArmyWork* army = provider<ArmyWork>()) army->endcollecting();
 }
 
 bool PLayerMoveCtrl::isharvested(const ResourcePoint* r) const {
     if (resource && resource.get() == r) return true;
-    if (Baracking::instance)
-        for (auto& t : Baracking::instance->troops)
-            if (t && t->resource && t->resource.get() == r) return true;
-    return false;
+    ArmyWork* army = provider<ArmyWork>();
+    return army && army->harvests(r);
 }
 
 void PLayerMoveCtrl::gather() {
     ResourcePoint* point = resource.get();
-    UpgradeCenter* upgrades = UpgradeRef.get();
+    ToolYields* upgrades = through<ToolYields>(UpgradeRef);
     if (!point || !upgrades) return;
     if (!point->resourcetypeFood) {
         woodResourceCtrl(point->collectresource(upgrades->currentwoodperhit(), false));

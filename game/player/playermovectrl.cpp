@@ -4,15 +4,12 @@
 #include <cmath>
 #include <string>
 
-#include "game/buildings/baracking.h"
-#include "game/buildings/combatpanelctrl.h"
-#include "game/buildings/upgradecenter.h"
-#include "game/combat/enemymanager.h"
-#include "game/combat/troopctrl.h"
-#include "game/combat/trooptemplate.h"
 #include "game/common/input.h"
 #include "game/common/interface.h"
+#include "game/common/provider.h"
+#include "game/common/resultpanel.h"
 #include "game/player/camcontroller.h"
+#include "game/player/interfaces.h"
 #include "game/player/normalisedtimecallback.h"
 #include "game/player/playarea.h"
 #include "platform/animation/animator.h"
@@ -32,8 +29,6 @@
 namespace game {
 
 using namespace platform;
-
-Ref<PLayerMoveCtrl> PLayerMoveCtrl::instance;
 
 namespace {
 float readPool(std::string_view key) {
@@ -128,7 +123,9 @@ float PLayerMoveCtrl::drainwood(float drainamount) {
     }
     float w = woodpool();
     woodResourceCtrl(-w);
-    stopBuildingWithArmy();
+    // The player and the whole army stop building (as stopBuildingWithArmy does).
+    if (PLayerMoveCtrl* player = instance.get()) player->stopbuilding();
+    if (ArmyWork* army = provider<ArmyWork>()) army->stopbuilding();
     return w;
 }
 
@@ -227,7 +224,7 @@ void PLayerMoveCtrl::start() {
             for (int j = 0; j < stacknum.y; ++j) {
                 Vec3 pos =
                     a.position() + a.up() * (stackdist.y * float(j)) + a.forward() * (stackdist.x * float(i));
-                logsinstack[std::size_t(i * stacknum.y + j)] =
+                logsinstack[std::size_t(i) * std::size_t(stacknum.y) + std::size_t(j)] =
                     Resources::instantiate(stacklog.name, pos, a.rotation(), &a);
             }
     }
@@ -240,17 +237,16 @@ void PLayerMoveCtrl::start() {
 
     // 5, 6. Troops stop harvesting on a walk and go to the points around on a stop.
     OnMove.add([] {
-        if (Baracking::instance)
-            for (auto& t : Baracking::instance->troops)
-                if (t) t->endcollecting();
+        if (ArmyWork* army = provider<ArmyWork>()) army->endcollecting();
     });
     OnStop.add(*this, [this] {
-        if (Baracking::instance)
-            Baracking::instance->disributeresources(nearbyresources(resourcesearchradius));
+        if (ArmyWork* army = provider<ArmyWork>())
+            army->disributeresources(nearbyresources(resourcesearchradius));
     });
 
     // A template that cannot make a troop is refused once, here, not at every key press.
-    if (!checktrooptemplate(trooptemplate, object(), "trooptemplate")) trooptemplate = {};
+    TroopTemplateCheck check = ProcessContext::current().slot<TroopTemplateCheckSlot>().check;
+    if (check && !check(trooptemplate, object(), "trooptemplate")) trooptemplate = {};
 }
 
 void PLayerMoveCtrl::animationstep() {
@@ -298,13 +294,15 @@ Object* PLayerMoveCtrl::createtroop() {
     Vec3 pos = transform().position() + Vec3(0, 1, 0) + Vec3(d.x, 0, d.y);
     Object* troop = Resources::instantiate(trooptemplate.name, pos, transform().rotation());
     if (!troop) return nullptr;
-    if (auto* tc = troop->getComponent<troopCtrl>()) tc->player = this;
+    if (auto* tc = componentAs<PlayerTroop>(*troop)) tc->followplayer(this);
     return troop;
 }
 
-void PLayerMoveCtrl::enemydefeated(EnemyManager* enmlnd) {
-    auto it = std::find_if(enemylands.begin(), enemylands.end(),
-                           [&](const Ref<EnemyManager>& e) { return e == enmlnd; });
+void PLayerMoveCtrl::enemydefeated(const Component* enmlnd) {
+    // Compared by handle: a stale entry never matches a live clan.
+    auto it = std::find_if(enemylands.begin(), enemylands.end(), [&](const Ref<EnemyManager>& e) {
+        return enmlnd && e.handle() == enmlnd->handle();
+    });
     if (it != enemylands.end()) enemylands.erase(it);
     Console::info("enemy clans remaining = " + std::to_string(enemylands.size()));
     if (!enemylands.empty()) return;
@@ -314,9 +312,8 @@ void PLayerMoveCtrl::enemydefeated(EnemyManager* enmlnd) {
         StoreBatch batch("victory reset");
         resetvariables();
     }
-    if (CombatPanelCTRL::instance)
-        CombatPanelCTRL::instance->generatefunctionality("YOU WIN", "", "NEXT",
-                                                         whileAlive(*this, [this] { resetgame(); }));
+    if (ResultPanel* panel = provider<ResultPanel>())
+        panel->generatefunctionality("YOU WIN", "", "NEXT", whileAlive(*this, [this] { resetgame(); }));
 }
 
 void PLayerMoveCtrl::resetgame() {

@@ -7,9 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "game/player/action.h"
+#include "game/common/action.h"
 #include "platform/core/component.h"
 #include "platform/core/fields.h"
+#include "platform/core/process_context.h"
 #include "platform/core/routine.h"
 
 namespace platform {
@@ -33,7 +34,7 @@ inline constexpr std::string_view kFoodKey = "FOOD";
 class PLayerMoveCtrl : public platform::Behaviour {
 public:
     // The single player; set when its object is created, absent once it is destroyed.
-    static platform::Ref<PLayerMoveCtrl> instance;
+    static inline platform::ProcessInstance<platform::Ref<PLayerMoveCtrl>> instance;
 
     platform::Ref<camcontroller> camc;
     float dragspeed = 5;
@@ -93,7 +94,8 @@ public:
     void sheath();
     void unsheath();
     platform::Object* createtroop();
-    void enemydefeated(EnemyManager* enmlnd);
+    // A clan of `enemylands` (an EnemyManager) is beaten.
+    void enemydefeated(const platform::Component* enmlnd);
     void resetgame();
     void lost();
     void resetpos();
@@ -108,7 +110,7 @@ public:
     std::vector<ResourcePoint*> nearbyresources(float radius);
     void gather();
 
-    // Engine handlers.
+    // The handlers the World calls.
     void visitFields(platform::FieldVisitor& v) override;
     void awake() override;
     void start() override;
@@ -124,3 +126,11 @@ private:
 };
 
 } // namespace game
+
+// The fields `UpgradeRef` and `enemylands` name classes of folders above
+// player/: their field operations are made where those classes are complete
+// (upgradecenter.cpp, enemymanager.cpp).
+namespace platform {
+extern template const ComponentRefOps* componentRefOpsFor<game::UpgradeCenter>();
+extern template const ComponentRefOps* componentRefOpsFor<game::EnemyManager>();
+} // namespace platform

@@ -3,7 +3,7 @@
 // the state's in-loop position passes `normalizedtime`.
 #include <functional>
 
-#include "game/player/action.h"
+#include "game/common/action.h"
 #include "platform/core/fields.h"
 
 namespace game {

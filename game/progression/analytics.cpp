@@ -1,5 +1,7 @@
 #include "game/progression/analytics.h"
 
+#include "game/common/provider.h"
+
 #include "platform/services/publisher_analytics.h"
 #include "platform/store/store.h"
 #include "platform/store/stored_value.h"
@@ -26,6 +28,10 @@ int Analytics::attemptnumber() const {
 }
 void Analytics::setattemptnumber(int value) {
     attempt().set(value);
+}
+
+Analytics::Analytics() {
+    provideThrough<LevelReport>([]() -> LevelReport* { return instance.get(); });
 }
 
 void Analytics::start() {

@@ -9,6 +9,7 @@
 #include "game/buildings/shoppable.h"
 #include "game/combat/enemymanager.h"
 #include "game/common/interface.h"
+#include "game/common/provider.h"
 #include "game/player/playermovectrl.h"
 #include "platform/core/fields.h"
 #include "platform/core/object.h"
@@ -72,6 +73,11 @@ platform::Ref<platform::Object> TutorialController::hint(int step) const {
     static_assert(std::size(hints) == kHintCount);
     if (step < 0 || step >= kHintCount) return {};
     return hints[step];
+}
+
+TutorialController::TutorialController() {
+    provideThrough<BuildingProgress>([]() -> BuildingProgress* { return instance.get(); });
+    provideThrough<ClanProgress>([]() -> ClanProgress* { return instance.get(); });
 }
 
 void TutorialController::awake() {

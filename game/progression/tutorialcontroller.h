@@ -9,7 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "game/buildings/buildingprogress.h"
+#include "game/combat/interfaces.h"
 #include "platform/core/component.h"
+#include "platform/core/process_context.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 
@@ -43,10 +46,12 @@ inline constexpr TutorialStep nextStep(TutorialStep step) {
     return step == TutorialStep::Finished ? step : TutorialStep(int(step) + 1);
 }
 
-class TutorialController : public platform::Behaviour {
+class TutorialController : public platform::Behaviour, public BuildingProgress, public ClanProgress {
 public:
     // The single tutorial; set when it is created, absent until then.
-    static inline platform::Ref<TutorialController> instance;
+    static inline platform::ProcessInstance<platform::Ref<TutorialController>> instance;
+
+    TutorialController();
 
     static constexpr int kHintCount = kTutorialStepCount;
     static constexpr int kFinished = int(TutorialStep::Finished);
@@ -82,11 +87,11 @@ public:
     static TutorialStep step();
 
     // A building has been completed (also when found completed at start-up).
-    void buildingunlock(Buildable* bld);
+    void buildingunlock(Buildable* bld) override;
     // A land plot has opened (also when it is found open at start-up).
-    virtual void landunlock(LandPiece* land);
+    void landunlock(LandPiece* land) override;
     // A clan has been beaten in battle.
-    virtual void enemyunlock(EnemyManager* enm);
+    void enemyunlock(EnemyManager* enm) override;
     // Shows the closing hint for `fintime` seconds of game time.
     platform::Routine finish(float fintime);
 

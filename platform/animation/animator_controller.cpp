@@ -9,6 +9,7 @@
 
 #include "platform/assets/json_text.h"
 #include "platform/core/console.h"
+#include "platform/core/process_context.h"
 
 namespace platform {
 
@@ -155,10 +156,26 @@ ConditionMode conditionMode(const std::string& s, const std::string& where) {
     return it->second;
 }
 
-void parseInto(AnimatorController& c, const json& root) {
-    if (!root.is_object()) throw ParseError("the file must hold an object");
-    onlyKeys(root, {"parameters", "states", "transitions", "entry"}, "controller");
+// A parameter's default, read as its type asks.
+void parseDefault(AnimatorParameter& out, const json& d, const std::string& where) {
+    switch (out.type) {
+    case AnimatorParameterType::Trigger:
+    case AnimatorParameterType::Bool:
+        if (!d.is_boolean()) throw ParseError(where + ": \"default\" must be true or false");
+        out.defaultBool = d.get<bool>();
+        break;
+    case AnimatorParameterType::Float:
+        if (!d.is_number()) throw ParseError(where + ": \"default\" must be a number");
+        out.defaultFloat = d.get<float>();
+        break;
+    case AnimatorParameterType::Int:
+        if (!d.is_number_integer()) throw ParseError(where + ": \"default\" must be a whole number");
+        out.defaultInt = d.get<int>();
+        break;
+    }
+}
 
+void parseParameters(AnimatorController& c, const json& root) {
     const json& params = arrayOr(root, "parameters", "controller");
     for (std::size_t i = 0; i < params.size(); ++i) {
         const json& p = params[i];
@@ -170,27 +187,12 @@ void parseInto(AnimatorController& c, const json& root) {
         if (c.parameterIndex(out.name) >= 0)
             throw ParseError(where + ": duplicate parameter \"" + out.name + "\"");
         out.type = parameterType(needString(p, "type", where), where);
-        if (p.contains("default")) {
-            const json& d = p["default"];
-            switch (out.type) {
-            case AnimatorParameterType::Trigger:
-            case AnimatorParameterType::Bool:
-                if (!d.is_boolean()) throw ParseError(where + ": \"default\" must be true or false");
-                out.defaultBool = d.get<bool>();
-                break;
-            case AnimatorParameterType::Float:
-                if (!d.is_number()) throw ParseError(where + ": \"default\" must be a number");
-                out.defaultFloat = d.get<float>();
-                break;
-            case AnimatorParameterType::Int:
-                if (!d.is_number_integer()) throw ParseError(where + ": \"default\" must be a whole number");
-                out.defaultInt = d.get<int>();
-                break;
-            }
-        }
+        if (p.contains("default")) parseDefault(out, p["default"], where);
         c.parameters.push_back(std::move(out));
     }
+}
 
+void parseStates(AnimatorController& c, const json& root) {
     const json& states = arrayOr(root, "states", "controller");
     if (states.empty()) throw ParseError("controller: needs at least one state");
     for (std::size_t i = 0; i < states.size(); ++i) {
@@ -218,60 +220,77 @@ void parseInto(AnimatorController& c, const json& root) {
         }
         c.states.push_back(std::move(out));
     }
+}
 
-    if (root.contains("entry")) {
-        std::string entry = needString(root, "entry", "controller");
-        c.entryState = c.stateIndex(entry);
-        if (c.entryState < 0) throw ParseError("controller: entry state \"" + entry + "\" is not a state");
+void parseEntry(AnimatorController& c, const json& root) {
+    if (!root.contains("entry")) return;
+    std::string entry = needString(root, "entry", "controller");
+    c.entryState = c.stateIndex(entry);
+    if (c.entryState < 0) throw ParseError("controller: entry state \"" + entry + "\" is not a state");
+}
+
+// One condition of a transition: its parameter, and a mode that suits the parameter's type.
+AnimatorCondition parseCondition(const AnimatorController& c, const json& cj, const std::string& cw) {
+    if (!cj.is_object()) throw ParseError(cw + ": must be an object");
+    onlyKeys(cj, {"parameter", "mode", "threshold"}, cw);
+    AnimatorCondition cond;
+    std::string pname = needString(cj, "parameter", cw);
+    cond.parameter = c.parameterIndex(pname);
+    if (cond.parameter < 0) throw ParseError(cw + ": unknown parameter \"" + pname + "\"");
+    auto type = c.parameters[cond.parameter].type;
+    bool flag = type == AnimatorParameterType::Trigger || type == AnimatorParameterType::Bool;
+    cond.mode = cj.contains("mode") ? conditionMode(needString(cj, "mode", cw), cw) : ConditionMode::If;
+    bool flagMode = cond.mode == ConditionMode::If || cond.mode == ConditionMode::IfNot;
+    if (flag != flagMode)
+        throw ParseError(cw + ": mode \"" + cj.value("mode", std::string("if")) +
+                         "\" does not suit parameter \"" + pname + "\"");
+    if (type == AnimatorParameterType::Trigger && cond.mode == ConditionMode::IfNot)
+        throw ParseError(cw + ": a trigger condition can only be \"if\"");
+    cond.threshold = numberOr(cj, "threshold", 0, cw);
+    return cond;
+}
+
+AnimatorTransition parseTransition(const AnimatorController& c, const json& t, const std::string& where) {
+    if (!t.is_object()) throw ParseError(where + ": must be an object");
+    onlyKeys(t, {"from", "to", "conditions", "exitTime", "canTransitionToSelf"}, where);
+    AnimatorTransition out;
+    std::string from = needString(t, "from", where);
+    if (from == "*")
+        out.from = -1;
+    else if ((out.from = c.stateIndex(from)) < 0)
+        throw ParseError(where + ": unknown state \"" + from + "\"");
+    std::string to = needString(t, "to", where);
+    if ((out.to = c.stateIndex(to)) < 0) throw ParseError(where + ": unknown state \"" + to + "\"");
+    if (t.contains("exitTime")) {
+        float e = numberOr(t, "exitTime", 0, where);
+        if (e < 0) throw ParseError(where + ": \"exitTime\" must not be negative");
+        out.exitTime = e;
     }
+    out.canTransitionToSelf = boolOr(t, "canTransitionToSelf", false, where);
+    const json& conds = arrayOr(t, "conditions", where);
+    for (std::size_t k = 0; k < conds.size(); ++k)
+        out.conditions.push_back(
+            parseCondition(c, conds[k], where + ".conditions[" + std::to_string(k) + "]"));
+    if (out.conditions.empty() && !out.exitTime)
+        throw ParseError(where + ": needs a condition or an exit time");
+    return out;
+}
 
+void parseTransitions(AnimatorController& c, const json& root) {
     const json& transitions = arrayOr(root, "transitions", "controller");
-    for (std::size_t i = 0; i < transitions.size(); ++i) {
-        const json& t = transitions[i];
-        std::string where = "transitions[" + std::to_string(i) + "]";
-        if (!t.is_object()) throw ParseError(where + ": must be an object");
-        onlyKeys(t, {"from", "to", "conditions", "exitTime", "canTransitionToSelf"}, where);
-        AnimatorTransition out;
-        std::string from = needString(t, "from", where);
-        if (from == "*")
-            out.from = -1;
-        else if ((out.from = c.stateIndex(from)) < 0)
-            throw ParseError(where + ": unknown state \"" + from + "\"");
-        std::string to = needString(t, "to", where);
-        if ((out.to = c.stateIndex(to)) < 0) throw ParseError(where + ": unknown state \"" + to + "\"");
-        if (t.contains("exitTime")) {
-            float e = numberOr(t, "exitTime", 0, where);
-            if (e < 0) throw ParseError(where + ": \"exitTime\" must not be negative");
-            out.exitTime = e;
-        }
-        out.canTransitionToSelf = boolOr(t, "canTransitionToSelf", false, where);
-        const json& conds = arrayOr(t, "conditions", where);
-        for (std::size_t k = 0; k < conds.size(); ++k) {
-            const json& cj = conds[k];
-            std::string cw = where + ".conditions[" + std::to_string(k) + "]";
-            if (!cj.is_object()) throw ParseError(cw + ": must be an object");
-            onlyKeys(cj, {"parameter", "mode", "threshold"}, cw);
-            AnimatorCondition cond;
-            std::string pname = needString(cj, "parameter", cw);
-            cond.parameter = c.parameterIndex(pname);
-            if (cond.parameter < 0) throw ParseError(cw + ": unknown parameter \"" + pname + "\"");
-            auto type = c.parameters[cond.parameter].type;
-            bool flag = type == AnimatorParameterType::Trigger || type == AnimatorParameterType::Bool;
-            cond.mode =
-                cj.contains("mode") ? conditionMode(needString(cj, "mode", cw), cw) : ConditionMode::If;
-            bool flagMode = cond.mode == ConditionMode::If || cond.mode == ConditionMode::IfNot;
-            if (flag != flagMode)
-                throw ParseError(cw + ": mode \"" + cj.value("mode", std::string("if")) +
-                                 "\" does not suit parameter \"" + pname + "\"");
-            if (type == AnimatorParameterType::Trigger && cond.mode == ConditionMode::IfNot)
-                throw ParseError(cw + ": a trigger condition can only be \"if\"");
-            cond.threshold = numberOr(cj, "threshold", 0, cw);
-            out.conditions.push_back(cond);
-        }
-        if (out.conditions.empty() && !out.exitTime)
-            throw ParseError(where + ": needs a condition or an exit time");
-        c.transitions.push_back(std::move(out));
-    }
+    for (std::size_t i = 0; i < transitions.size(); ++i)
+        c.transitions.push_back(parseTransition(c, transitions[i], "transitions[" + std::to_string(i) + "]"));
+}
+
+// The phases in the order their names are looked up: states name parameters,
+// the entry and the transitions name states.
+void parseInto(AnimatorController& c, const json& root) {
+    if (!root.is_object()) throw ParseError("the file must hold an object");
+    onlyKeys(root, {"parameters", "states", "transitions", "entry"}, "controller");
+    parseParameters(c, root);
+    parseStates(c, root);
+    parseEntry(c, root);
+    parseTransitions(c, root);
     c.finish();
 }
 
@@ -280,8 +299,7 @@ struct Library {
 };
 
 Library& library() {
-    static Library l;
-    return l;
+    return ProcessContext::current().slot<Library>();
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 #include "platform/animation/state_machine_behaviour.h"
+#include "platform/core/process_context.h"
 
 #include <map>
 
 namespace platform {
 namespace {
+struct Factories {
+    std::map<std::string, StateBehaviourRegistry::Factory, std::less<>> byName;
+};
 std::map<std::string, StateBehaviourRegistry::Factory, std::less<>>& factories() {
-    static std::map<std::string, StateBehaviourRegistry::Factory, std::less<>> f;
-    return f;
+    return ProcessContext::current().slot<Factories>().byName;
 }
 } // namespace
 

@@ -6,14 +6,14 @@
 #include "platform/assets/scene_loader.h"
 #include "platform/assets/settings_loader.h"
 #include "platform/assets/template_library.h"
+#include "platform/core/process_context.h"
 #include "platform/core/settings.h"
 #include "platform/core/world.h"
 
 namespace platform {
 
 TemplateLibrary& assetTemplates() {
-    static TemplateLibrary library;
-    return library;
+    return ProcessContext::current().slot<TemplateLibrary>();
 }
 
 bool loadAssets(World& world, const AssetLocations& where) {

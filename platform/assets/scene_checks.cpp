@@ -1,6 +1,7 @@
 #include "platform/assets/scene_checks.h"
 
 #include "platform/core/console.h"
+#include "platform/core/process_context.h"
 #include "platform/core/transform.h"
 
 namespace platform {
@@ -10,9 +11,11 @@ struct Entry {
     std::string name;
     SceneCheck check;
 };
+struct CheckList {
+    std::vector<Entry> entries;
+};
 std::vector<Entry>& checks() {
-    static std::vector<Entry> list;
-    return list;
+    return ProcessContext::current().slot<CheckList>().entries;
 }
 void collect(Object* o, std::vector<Object*>& out) {
     out.push_back(o);

@@ -17,6 +17,7 @@ struct TemplateLibrary::Impl {
         std::string path;
         std::string label;
     };
+    // NOLINTNEXTLINE(bugprone-exception-escape): its members are a string and a JSON value, copied or moved
     struct Parsed {
         std::string file;
         Json body;

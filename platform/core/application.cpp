@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/core/console.h"
+#include "platform/core/process_context.h"
 #include "platform/core/settings.h"
 #include "platform/core/url_opener.h"
 
@@ -18,8 +19,7 @@ struct AppState {
     bool quit = false;
 };
 AppState& app() {
-    static AppState s;
-    return s;
+    return ProcessContext::current().slot<AppState>();
 }
 } // namespace
 

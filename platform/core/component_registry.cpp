@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/core/component.h"
+#include "platform/core/process_context.h"
 
 namespace platform {
 
@@ -13,8 +14,7 @@ struct Tables {
     std::unordered_map<std::type_index, const ComponentRegistry::Entry*> byType;
 };
 Tables& tables() {
-    static Tables t;
-    return t;
+    return ProcessContext::current().slot<Tables>();
 }
 } // namespace
 

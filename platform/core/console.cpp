@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/core/color_tags.h"
+#include "platform/core/process_context.h"
 
 namespace platform {
 
@@ -18,8 +19,7 @@ struct ConsoleState {
     int nextListener = 1;
 };
 ConsoleState& state() {
-    static ConsoleState s;
-    return s;
+    return ProcessContext::current().slot<ConsoleState>();
 }
 
 // Colour tags show as colours only on a terminal (and not when NO_COLOR is

@@ -1,4 +1,5 @@
 #include "platform/core/debug_commands.h"
+#include "platform/core/process_context.h"
 
 #include <algorithm>
 
@@ -20,8 +21,7 @@ struct CommandList {
 };
 
 CommandList& list() {
-    static CommandList commands;
-    return commands;
+    return ProcessContext::current().slot<CommandList>();
 }
 
 } // namespace

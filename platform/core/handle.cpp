@@ -1,22 +1,32 @@
 #include "platform/core/handle.h"
 
+#include "platform/core/process_context.h"
+
 namespace platform {
 
 namespace {
+// The table's slot of the process context, one the reset leaves alone: a
+// handle stays unique for the whole process, so a stale one never matches a
+// later object.
+struct HandleState {
+    // Slot 0 has generation 0 and no target, so the null handle resolves to null.
+    std::vector<HandleSlot> slots = std::vector<HandleSlot>(1);
+    std::vector<std::uint32_t> freeSlots;
+    std::size_t live = 0;
+};
+HandleState& state() {
+    return ProcessContext::current().kept<HandleState>();
+}
 std::vector<std::uint32_t>& freeSlots() {
-    static std::vector<std::uint32_t> f;
-    return f;
+    return state().freeSlots;
 }
 std::size_t& live() {
-    static std::size_t n = 0;
-    return n;
+    return state().live;
 }
 } // namespace
 
 std::vector<HandleTable::Slot>& HandleTable::slots() {
-    // Slot 0 has generation 0 and no target, so the null handle resolves to null.
-    static std::vector<Slot> s(1);
-    return s;
+    return state().slots;
 }
 
 Handle HandleTable::issue(void* target) {

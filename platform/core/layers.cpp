@@ -6,7 +6,7 @@
 namespace platform {
 
 namespace {
-// Slots 0..5 are the engine's own, the rest the game's; slots past the table are unused.
+// Slots 0..5 are the runtime's own, the rest the game's; slots past the table are unused.
 constexpr std::string_view kLayerNames[] = {
     "Default", "TransparentFX", "Ignore Raycast", "Player",   "Water", "UI",     "playertroop",
     "enemy",   "ground",        "resource",       "building", "plot",  "worker", "camera"};

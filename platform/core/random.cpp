@@ -1,4 +1,5 @@
 #include "platform/core/random.h"
+#include "platform/core/process_context.h"
 
 #include <cmath>
 
@@ -10,8 +11,7 @@ struct State {
     std::uint64_t seed = 0;
 };
 State& st() {
-    static State s;
-    return s;
+    return ProcessContext::current().slot<State>();
 }
 std::uint32_t rotl(std::uint32_t x, int k) {
     return (x << k) | (x >> (32 - k));

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/core/console.h"
+#include "platform/core/process_context.h"
 #include "platform/core/world.h"
 
 namespace platform {
@@ -13,8 +14,7 @@ struct ResourceState {
     std::map<std::string, Resources::Builder, std::less<>> builders;
 };
 ResourceState& res() {
-    static ResourceState s;
-    return s;
+    return ProcessContext::current().slot<ResourceState>();
 }
 
 Object* buildNamed(World& world, std::string_view name, Transform* parent) {

@@ -1,4 +1,5 @@
 #include "platform/core/settings.h"
+#include "platform/core/process_context.h"
 
 #include <cmath>
 #include <limits>
@@ -56,8 +57,7 @@ std::string settingLabel(std::string_view path) {
 }
 
 Settings& Settings::global() {
-    static Settings s;
-    return s;
+    return ProcessContext::current().slot<Settings>();
 }
 
 const SettingValue* Settings::find(std::string_view path) const {

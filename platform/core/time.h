@@ -1,5 +1,5 @@
 #pragma once
-// Engine-style reads of the current World's clock, for game code.
+// Free functions that read the current World's clock, for game code.
 #include "platform/core/world.h"
 
 namespace platform::Time {

@@ -7,36 +7,44 @@
 #include "platform/core/internal/lifecycle.h"
 #include "platform/core/internal/object_store.h"
 #include "platform/core/internal/world_access.h"
+#include "platform/core/process_context.h"
 
 namespace platform {
 
 namespace {
-World* gCurrent = nullptr;
+// The World that current() names: a slot of the process context the reset
+// leaves alone, as it follows the Worlds' own lifetimes.
+struct CurrentWorld {
+    World* world = nullptr;
+};
+World*& currentWorld() {
+    return ProcessContext::current().kept<CurrentWorld>().world;
+}
 } // namespace
 
 World::World()
     : routines_(*this), scenes_(*this), store_(std::make_unique<ObjectStore>()),
       lifecycle_(std::make_unique<Lifecycle>(routines_)),
       destruction_(std::make_unique<Destruction>(*store_, *lifecycle_, routines_, clock_)),
-      previous_(gCurrent) {
-    gCurrent = this;
+      previous_(currentWorld()) {
+    currentWorld() = this;
 }
 
 World::~World() {
-    gCurrent = this;
+    currentWorld() = this;
     // Routines first (their frames may hold refs), then every object with its handlers.
     routines_.clear();
     for (auto& roots = store_->roots(); !roots.empty();) destruction_->removeObjectNow(*roots.back(), true);
     systems_.clear();
-    gCurrent = previous_;
+    currentWorld() = previous_;
 }
 
 World& World::current() {
-    assert(gCurrent && "no World exists");
-    return *gCurrent;
+    assert(currentWorld() && "no World exists");
+    return *currentWorld();
 }
 World* World::currentOrNull() {
-    return gCurrent;
+    return currentWorld();
 }
 
 Object* World::createObject(std::string name, Transform* parent) {
@@ -144,7 +152,7 @@ void WorldAccess::closeConstructionScope(World& world) {
     if (world.lifecycle_->closeScope()) world.lifecycle_->finishConstruction();
 }
 void WorldAccess::makeCurrent(World* world) {
-    gCurrent = world;
+    currentWorld() = world;
 }
 void WorldAccess::discardConstruction(World& world, std::size_t firstCreated) {
     world.discardCreated(firstCreated);

@@ -1,6 +1,7 @@
 #pragma once
 // The World: owns the scene objects and runs the frame. One World is current
-// at a time; the engine-style static helpers (Time, Random...) read it.
+// at a time; the static helpers game code calls without a World (Time,
+// Random...) read it.
 //
 // One frame, in order:
 //  1. pending first-frame starts;

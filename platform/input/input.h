@@ -1,5 +1,5 @@
 #pragma once
-// Engine-style reads of this frame's input, for game code. Every read in a
+// Free functions that read this frame's input, for game code. Every read in a
 // frame sees the same state, taken when the frame's input was polled.
 #include "platform/core/math.h"
 #include "platform/input/input_state.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/process_context.h"
 #include "platform/core/world.h"
 #include "platform/physics/engine.h"
 #include "platform/physics/physics_world.h"
@@ -10,10 +11,13 @@
 namespace platform {
 
 namespace {
-std::uint64_t gNextSerial = 1;
-}
+// Serials are unique in the process: a slot of the process context the reset leaves alone.
+struct ColliderSerials {
+    std::uint64_t next = 1;
+};
+} // namespace
 
-Collider::Collider() : serial_(gNextSerial++) {}
+Collider::Collider() : serial_(ProcessContext::current().kept<ColliderSerials>().next++) {}
 
 Collider::~Collider() {
     // Normally gone already (onDisable); a collider freed without handlers still leaves physics.

@@ -8,6 +8,7 @@
 #include "platform/core/debug_commands.h"
 #include "platform/core/fields.h"
 #include "platform/core/format.h"
+#include "platform/core/process_context.h"
 #include "platform/core/world.h"
 
 namespace platform {
@@ -89,14 +90,19 @@ private:
 } // namespace
 
 namespace {
+// The overlay's slot of the process context: the console lines it shows, and
+// whether it listens (the console's listeners go with the same reset).
+struct ConsoleHistory {
+    std::deque<ConsoleLine> lines;
+    bool listening = false;
+};
 std::deque<ConsoleLine>& history() {
-    static std::deque<ConsoleLine> lines;
-    return lines;
+    return ProcessContext::current().slot<ConsoleHistory>().lines;
 }
 } // namespace
 
 void keepConsoleHistory() {
-    static bool listening = false;
+    bool& listening = ProcessContext::current().slot<ConsoleHistory>().listening;
     if (listening) return;
     listening = true;
     Console::addListener([](const ConsoleLine& l) {

@@ -11,6 +11,7 @@
 #include "platform/core/console.h"
 #include "platform/core/exception_text.h"
 #include "platform/core/format.h"
+#include "platform/core/process_context.h"
 #include "platform/core/settings.h"
 #include "platform/core/sound_cues.h"
 #include "platform/core/world.h"
@@ -29,7 +30,10 @@ constexpr int kNotLoaded = 2;
 constexpr int kDisplayError = 3;
 
 // Listener ids are unique in the process, so removing a stale one never hits another World's listener.
-int nextListenerId = 1;
+// A slot of the process context that the reset leaves alone, as handles are.
+struct ListenerIds {
+    int next = 1;
+};
 
 std::string unitDetail(std::string_view adUnitId) {
     return "unit=" + adUnitName(adUnitId);
@@ -289,7 +293,7 @@ AdNetworkSystem& network() {
 } // namespace
 
 int AdNetwork::subscribe(AdFormat format, AdEventKind kind, Handler handler) {
-    int id = nextListenerId++;
+    int id = ProcessContext::current().kept<ListenerIds>().next++;
     network().listeners_.push_back({id, format, kind, std::move(handler)});
     ServiceEventLog::append(kService, "subscribe", std::string(adFormatName(format)) + adEventName(kind));
     return id;

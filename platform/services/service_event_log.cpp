@@ -5,6 +5,7 @@
 
 #include "platform/core/console.h"
 #include "platform/core/format.h"
+#include "platform/core/process_context.h"
 #include "platform/core/settings.h"
 #include "platform/core/world.h"
 #include "platform/store/journal_mode.h"
@@ -67,9 +68,15 @@ void trimToCap(EventLogState& s) {
                   formatFloat(float(cap / (1024 * 1024))) + " MB; deleted the oldest " +
                   std::to_string(deleted) + " events");
 }
+
+void closeState(EventLogState& s);
+// The log's own slot of the process context: the database closes with it.
+struct EventLogSlot {
+    EventLogState state;
+    ~EventLogSlot() { closeState(state); }
+};
 EventLogState& logState() {
-    static EventLogState s;
-    return s;
+    return ProcessContext::current().slot<EventLogSlot>().state;
 }
 
 void closeState(EventLogState& s) {

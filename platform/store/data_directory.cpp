@@ -1,3 +1,4 @@
+#include "platform/core/process_context.h"
 #include "platform/store/store.h"
 
 #include <cstdlib>
@@ -8,9 +9,15 @@
 namespace platform {
 
 namespace {
+struct DataDirectoryState {
+    std::optional<std::string> chosen; // set with setDataDirectory
+    std::string current;               // what dataDirectory() last returned
+};
+DataDirectoryState& directoryState() {
+    return ProcessContext::current().slot<DataDirectoryState>();
+}
 std::optional<std::string>& overrideDirectory() {
-    static std::optional<std::string> dir;
-    return dir;
+    return directoryState().chosen;
 }
 } // namespace
 
@@ -35,7 +42,7 @@ void setDataDirectory(std::string dir) {
 }
 
 const std::string& dataDirectory() {
-    static std::string current;
+    std::string& current = directoryState().current;
     current = overrideDirectory() ? *overrideDirectory() : defaultDataDirectory();
     return current;
 }

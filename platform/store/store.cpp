@@ -1,6 +1,7 @@
 #include "platform/store/store.h"
 
 #include "platform/core/console.h"
+#include "platform/core/process_context.h"
 #include "platform/store/store_file.h"
 #include "platform/store/store_lock.h"
 #include "platform/store/store_text.h"
@@ -304,8 +305,7 @@ KeyValueStore::KeyValueStore() : impl_(std::make_unique<Impl>()) {}
 KeyValueStore::~KeyValueStore() = default;
 
 KeyValueStore& KeyValueStore::current() {
-    static KeyValueStore store;
-    return store;
+    return ProcessContext::current().slot<KeyValueStore>();
 }
 
 StoreOpenResult KeyValueStore::open(const std::string& filePath) {

@@ -1,37 +1,44 @@
 #include "platform/ui/screen.h"
 
+#include "platform/core/process_context.h"
+
 #include <algorithm>
 
 namespace platform::Screen {
 namespace {
-int gWidth = kDefaultWidth;
-int gHeight = kDefaultHeight;
-float gDpi = kDefaultDpi;
+struct ScreenState {
+    int width = kDefaultWidth;
+    int height = kDefaultHeight;
+    float dpi = kDefaultDpi;
+};
+ScreenState& screen() {
+    return ProcessContext::current().slot<ScreenState>();
+}
 } // namespace
 
 int width() {
-    return gWidth;
+    return screen().width;
 }
 int height() {
-    return gHeight;
+    return screen().height;
 }
 float dpi() {
-    return gDpi;
+    return screen().dpi;
 }
 
 void setSize(int w, int h) {
-    gWidth = std::max(1, w);
-    gHeight = std::max(1, h);
+    screen().width = std::max(1, w);
+    screen().height = std::max(1, h);
 }
 
 void setDpi(float d) {
-    gDpi = d > 0 ? d : kDefaultDpi;
+    screen().dpi = d > 0 ? d : kDefaultDpi;
 }
 
 void reset() {
-    gWidth = kDefaultWidth;
-    gHeight = kDefaultHeight;
-    gDpi = kDefaultDpi;
+    screen().width = kDefaultWidth;
+    screen().height = kDefaultHeight;
+    screen().dpi = kDefaultDpi;
 }
 
 } // namespace platform::Screen

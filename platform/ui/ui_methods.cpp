@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/core/console.h"
+#include "platform/core/process_context.h"
 
 namespace platform {
 namespace {
@@ -20,13 +21,12 @@ void addBuiltIns(Table& t) {
     t[{"Object", "setActive"}] = {nullptr, nullptr};
 }
 
+struct MethodTable {
+    Table entries;
+    MethodTable() { addBuiltIns(entries); }
+};
 Table& table() {
-    static Table t = [] {
-        Table fresh;
-        addBuiltIns(fresh);
-        return fresh;
-    }();
-    return t;
+    return ProcessContext::current().slot<MethodTable>().entries;
 }
 
 } // namespace

@@ -11,21 +11,15 @@
 #include "platform/core/console.h"
 #include "platform/core/resources.h"
 #include "platform/core/world.h"
+#include "tests/support/fresh_process.h"
 
 namespace fixtures {
 
-class AssetTest : public ::testing::Test {
+class AssetTest : public test_support::ProcessTest {
 protected:
     void SetUp() override {
         registerFixtureComponents();
         Lifecycle::reset();
-        Console::setEchoToStderr(false);
-        Console::startCapture();
-        Console::clearCaptured();
-    }
-    void TearDown() override {
-        Console::stopCapture();
-        Console::setEchoToStderr(true);
     }
     std::vector<std::string> errors() const { return Console::capturedTexts(LogLevel::Error); }
     std::vector<std::string> warnings() const { return Console::capturedTexts(LogLevel::Warning); }

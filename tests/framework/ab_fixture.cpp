@@ -28,7 +28,6 @@ std::string colored(const std::string& text) {
 }
 
 void ABTest::SetUp() {
-    Console::startCapture();
     platform::KeyValueStore::current().openInMemory();
     platform::Settings::global().reset();
     world = std::make_unique<platform::World>();
@@ -37,9 +36,6 @@ void ABTest::SetUp() {
 void ABTest::TearDown() {
     world.reset();
     platform::Settings::global().reset();
-    HardAB::ActiveLogLevel = LogLevel::Critical;
-    HardAB::logColorCode = "3a1b13";
-    Console::stopCapture();
 }
 
 void ABTest::newWorld() {

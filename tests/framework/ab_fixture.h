@@ -9,6 +9,7 @@
 
 #include "framework/abtest/ab_man.h"
 #include "platform/core/world.h"
+#include "tests/support/fresh_process.h"
 
 namespace ab_fixtures {
 
@@ -17,7 +18,7 @@ KestroSDK::ABKeep definition(const std::string& title, int type, bool isVolatile
                              std::vector<KestroSDK::ABDisplayDefinitions> candidates = {});
 KestroSDK::ABtype key(int type);
 
-struct ABTest : ::testing::Test {
+struct ABTest : test_support::ProcessTest {
     std::unique_ptr<platform::World> world;
     KestroSDK::ABMan* man = nullptr;
 

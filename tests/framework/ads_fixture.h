@@ -16,6 +16,7 @@
 #include "platform/core/world.h"
 #include "platform/services/service_event_log.h"
 #include "platform/store/store.h"
+#include "tests/support/fresh_process.h"
 #include "tests/support/service_events.h"
 
 namespace ads_fixtures {
@@ -29,12 +30,10 @@ inline platform::SettingValue outcomes(std::vector<bool> fills) {
     return list;
 }
 
-struct AdsTest : ::testing::Test {
+struct AdsTest : test_support::ProcessTest {
     std::unique_ptr<platform::World> world;
 
     void SetUp() override {
-        platform::Console::startCapture();
-        KestroSDK::AdsMan::ResetProcessValues();
         std::string dir = ::testing::TempDir() + "ads_test_" +
                           ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(dir);
@@ -54,11 +53,9 @@ struct AdsTest : ::testing::Test {
         }
     }
     void TearDown() override {
-        KestroSDK::AdsMan::ResetProcessValues();
         world.reset();
         platform::ServiceEventLog::close();
         platform::Application::setHeadless(true);
-        platform::Console::stopCapture();
         platform::Settings::global().reset();
     }
     static void set(const std::string& path, platform::SettingValue v) {

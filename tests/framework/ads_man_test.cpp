@@ -124,7 +124,7 @@ TEST_F(AdsManTest, CreatesAUnitForEachConfiguredIdentifierOfTheRunningPlatform) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AdsMan::ResetProcessValues();
+        platform::ProcessContext::current().drop<KestroSDK::AdsManValues>();
         world.reset();
         useAdSettings();
         set("platform.name", SettingValue::ofString(c.platform));
@@ -180,7 +180,7 @@ TEST_F(AdsManTest, BeforeInitialisationEveryShowLogsItsErrorAndShowRVStillAnswer
 TEST_F(AdsManTest, TheDebugCanvasShowsWhatItsSwitchesAskAndItsButtonsAreWiredEitherWay) {
     for (bool testUI : {true, false}) {
         SCOPED_TRACE(testUI ? "test UI on" : "test UI off");
-        AdsMan::ResetProcessValues();
+        platform::ProcessContext::current().drop<KestroSDK::AdsManValues>();
         world.reset();
         world = std::make_unique<platform::World>();
         initialise({.enableTestUI = testUI, .enableBannerSafeZone = !testUI});
@@ -224,7 +224,7 @@ TEST_F(AdsManTest, TheModuleLogsOnlyAtImportantOrAboveAndNotAfterForceDisableLog
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AdsMan::ResetProcessValues();
+        platform::ProcessContext::current().drop<KestroSDK::AdsManValues>();
         world.reset();
         world = std::make_unique<platform::World>();
         Console::clearCaptured();

@@ -6,6 +6,7 @@
 #include "framework/centralizer.h"
 #include "platform/core/console.h"
 #include "platform/core/world.h"
+#include "tests/support/fresh_process.h"
 
 using namespace KestroSDK;
 using platform::Console;
@@ -17,11 +18,9 @@ constexpr float kFrame = 0.25f;
 
 class Owner : public platform::Behaviour {};
 
-struct CentralizerTest : ::testing::Test {
+struct CentralizerTest : test_support::ProcessTest {
     World world;
     Owner* owner = world.createObject("Owner")->addComponent<Owner>();
-    void SetUp() override { Console::startCapture(); }
-    void TearDown() override { Console::stopCapture(); }
     // Runs frames until game time reaches `t`.
     void runUntil(double t) {
         while (world.clock().time() < t - 1e-9) world.runFrame(kFrame);

@@ -27,8 +27,8 @@ ConsentRun::ConsentRun(const std::string& dir) : dir_(dir) {
 
 ConsentRun::~ConsentRun() {
     world_.reset();
-    KestroSDK::GDPRMan::ResetProcessValues();
-    KestroSDK::Kestro::ResetProcessValues();
+    platform::ProcessContext::current().drop<KestroSDK::GDPRManValues>();
+    platform::ProcessContext::current().drop<KestroSDK::KestroValues>();
     platform::KeyValueStore::current().close();
     platform::KeyValueStore::current().openInMemory();
     platform::ServiceEventLog::close();
@@ -36,8 +36,8 @@ ConsentRun::~ConsentRun() {
 }
 
 void ConsentRun::start() {
-    KestroSDK::GDPRMan::ResetProcessValues();
-    KestroSDK::Kestro::ResetProcessValues();
+    platform::ProcessContext::current().drop<KestroSDK::GDPRManValues>();
+    platform::ProcessContext::current().drop<KestroSDK::KestroValues>();
     world_ = std::make_unique<platform::World>();
     ASSERT_TRUE(platform::loadAssets(*world_, {CLANWOOD_ASSET_DIR, "", {}}));
     ASSERT_NE(platform::Resources::instantiate("Consent"), nullptr);

@@ -7,6 +7,7 @@
 #include "platform/core/world.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
+#include "tests/support/fresh_process.h"
 
 using namespace KestroSDK;
 using platform::Console;
@@ -29,10 +30,7 @@ LinkButton makeLinkButton(platform::World& world) {
     return {o, quick, caption};
 }
 
-struct QuickLinkTest : ::testing::Test {
-    void SetUp() override { Console::startCapture(); }
-    void TearDown() override { Console::stopCapture(); }
-};
+struct QuickLinkTest : test_support::ProcessTest {};
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "platform/core/console.h"
 #include "platform/core/debug_commands.h"
 #include "platform/store/store.h"
+#include "tests/support/fresh_process.h"
 
 using namespace KestroSDK;
 using consent_fixtures::ConsentRun;
@@ -21,19 +22,15 @@ ServiceCall adConsent(bool ads) {
 }
 const ServiceCall kForget{"installAttribution", "forgetThisDevice", ""};
 
-struct ConsentTest : ::testing::Test {
+struct ConsentTest : test_support::ProcessTest {
     std::unique_ptr<ConsentRun> run;
     std::vector<std::pair<bool, bool>> results;
 
     void SetUp() override {
-        Console::startCapture();
         run = std::make_unique<ConsentRun>(::testing::TempDir() + "consent_test_" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
-    void TearDown() override {
-        run.reset();
-        Console::stopCapture();
-    }
+    void TearDown() override { run.reset(); }
 
     GDPRFlowController& flow() { return run->flow(); }
     platform::Button& disruptive() { return *flow().disruptiveButton; }

@@ -5,6 +5,7 @@
 #include "framework/hard_data.h"
 #include "platform/core/console.h"
 #include "platform/store/store.h"
+#include "tests/support/fresh_process.h"
 
 using namespace KestroSDK;
 using platform::Console;
@@ -13,12 +14,11 @@ using platform::StoreKind;
 
 namespace {
 // Each test uses keys of its own: the key lists live as long as the process.
-struct HardDataTest : ::testing::Test {
+struct HardDataTest : test_support::ProcessTest {
     KeyValueStore& store = KeyValueStore::current();
     std::string file;
 
     void SetUp() override {
-        Console::startCapture();
         std::string dir = ::testing::TempDir() + "hard_data_test";
         std::filesystem::create_directories(dir);
         file = dir + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db";
@@ -28,7 +28,6 @@ struct HardDataTest : ::testing::Test {
     void TearDown() override {
         store.close();
         store.openInMemory();
-        Console::stopCapture();
     }
     // A later run: the store is read back from its file.
     void restart() {

@@ -14,6 +14,7 @@
 #include "platform/store/store.h"
 #include "platform/ui/graphic.h"
 #include "test_settings.h"
+#include "tests/support/fresh_process.h"
 
 using namespace KestroSDK;
 using kestro_fixtures::FixtureModule;
@@ -51,7 +52,7 @@ struct HostSetup {
     bool strayModules = false; // modules on the root and on a grandchild, which are not searched
 };
 
-struct KestroTest : ::testing::Test {
+struct KestroTest : test_support::ProcessTest {
     HostSetup host;
     bool splashInScene = true;
     std::unique_ptr<World> world;
@@ -60,8 +61,7 @@ struct KestroTest : ::testing::Test {
     std::vector<FixtureModule*> modules;
 
     void SetUp() override {
-        Console::startCapture();
-        Kestro::ResetProcessValues();
+        platform::ProcessContext::current().drop<KestroValues>();
         journal().clear();
         ConsentProbe::sawConsent = false;
         kestro_fixtures::useTestSettings(0.2f, "Applies");
@@ -89,8 +89,6 @@ struct KestroTest : ::testing::Test {
     void TearDown() override {
         world.reset();
         platform::Resources::clearBuilders();
-        Kestro::ResetProcessValues();
-        Console::stopCapture();
     }
 
     // Builds the world with a splash scene (0) and two game scenes, then loads the splash as the app does.

@@ -5,16 +5,14 @@
 #include "framework/string_debug.h"
 #include "platform/core/console.h"
 #include "platform/core/settings.h"
+#include "tests/support/fresh_process.h"
 
 using namespace KestroSDK;
 using platform::Console;
 using platform::ConsoleLine;
 
 namespace {
-struct Captured : ::testing::Test {
-    void SetUp() override { Console::startCapture(); }
-    void TearDown() override { Console::stopCapture(); }
-};
+struct Captured : test_support::ProcessTest {};
 using StringDebugTest = Captured;
 using CleanStringTest = Captured;
 } // namespace

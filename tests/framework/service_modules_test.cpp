@@ -18,6 +18,7 @@
 #include "platform/services/install_attribution.h"
 #include "platform/services/service_event_log.h"
 #include "platform/store/store.h"
+#include "tests/support/fresh_process.h"
 #include "tests/support/service_events.h"
 
 using namespace KestroSDK;
@@ -29,13 +30,12 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-struct ServiceModulesTest : ::testing::Test {
+struct ServiceModulesTest : test_support::ProcessTest {
     std::unique_ptr<platform::World> world;
     std::vector<IKestroInitiatable*> reports;
     std::vector<double> reportTimes;
 
     void SetUp() override {
-        Console::startCapture();
         useFreshLog(::testing::UnitTest::GetInstance()->current_test_info()->name());
         Settings& s = Settings::global();
         s.reset();
@@ -48,15 +48,12 @@ struct ServiceModulesTest : ::testing::Test {
         s.set("services.attribution.testEventToken.ios", SettingValue::ofString("tev002"));
         s.set("services.socialSdk.initDelaySeconds", SettingValue::ofNumber(0.1));
         s.set("services.eventAnalytics.trackingAnswerDelaySeconds", SettingValue::ofNumber(0.5));
-        EventAnalyticsCore::ResetProcessValues();
         world = std::make_unique<platform::World>();
     }
     void TearDown() override {
         world.reset();
-        EventAnalyticsCore::ResetProcessValues();
         Settings::global().reset();
         platform::ServiceEventLog::close();
-        Console::stopCapture();
     }
 
     static void useFreshLog(const std::string& name) {
@@ -207,7 +204,7 @@ TEST_F(ServiceModulesTest, OnIPhoneEventAnalyticsWaitsForTheTrackingAnswerWhatev
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
-        EventAnalyticsCore::ResetProcessValues();
+        platform::ProcessContext::current().drop<KestroSDK::EventAnalyticsCoreValues>();
         world.reset();
         world = std::make_unique<platform::World>();
         Settings::global().set("platform.name", SettingValue::ofString("IPhonePlayer"));

@@ -18,6 +18,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/register_ui.h"
 #include "test_settings.h"
+#include "tests/support/fresh_process.h"
 #include "tests/support/placeholder_key.h"
 
 using namespace KestroSDK;
@@ -25,10 +26,7 @@ using platform::Console;
 
 // The game's own asset folder, started the way the application starts it.
 TEST(StartupWithGameAssets, SplashFillsThenTheGameSceneLoads) {
-    Console::startCapture();
-    Kestro::ResetProcessValues();
-    EventAnalyticsCore::ResetProcessValues();
-    platform::Resources::clearBuilders();
+    test_support::FreshProcess process;
     platform::setDataDirectory(::testing::TempDir() + "startup_assets_test");
     platform::ServiceEventLog::close();
     app::registerAllComponents();
@@ -81,11 +79,4 @@ TEST(StartupWithGameAssets, SplashFillsThenTheGameSceneLoads) {
         "setting isready to true",
     };
     EXPECT_EQ(lines, expected);
-    Kestro::ResetProcessValues();
-    AdsMan::ResetProcessValues();
-    GDPRMan::ResetProcessValues();
-    EventAnalyticsCore::ResetProcessValues();
-    platform::Resources::setProvider(nullptr);
-    platform::Settings::global().reset();
-    Console::stopCapture();
 }

@@ -19,6 +19,7 @@
 #include "platform/store/store.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
+#include "tests/support/fresh_process.h"
 
 namespace buildings_test {
 
@@ -40,7 +41,7 @@ inline void click(const platform::Ref<platform::Button>& button) {
     if (button) button->click();
 }
 
-class BuildingsWorld : public ::testing::Test {
+class BuildingsWorld : public test_support::ProcessTest {
 protected:
     std::unique_ptr<platform::World> world;
     game::PLayerMoveCtrl* player = nullptr;
@@ -51,13 +52,8 @@ protected:
         store().openInMemory();
         store().removeAll();
         game::registerBuildingComponents();
-        platform::Console::setEchoToStderr(false);
-        platform::Console::startCapture();
     }
-    void TearDown() override {
-        platform::Console::stopCapture();
-        world.reset();
-    }
+    void TearDown() override { world.reset(); }
 
     // Builds a scene in code: the player first, then whatever `build` adds;
     // then runs one frame, so every start-up has run. A second

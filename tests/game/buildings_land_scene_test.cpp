@@ -18,6 +18,7 @@
 #include "platform/services/service_event_log.h"
 #include "platform/ui/graphic.h"
 #include "tests/game/game_run.h"
+#include "tests/support/fresh_process.h"
 
 using namespace platform;
 using namespace game;
@@ -26,18 +27,10 @@ using game::testing::GameRun;
 
 namespace {
 
-class LandSceneTest : public ::testing::Test {
+class LandSceneTest : public test_support::ProcessTest {
 protected:
-    void SetUp() override {
-        Console::setEchoToStderr(false);
-        Console::startCapture();
-        ServiceEventLog::close();
-    }
-    void TearDown() override {
-        ServiceEventLog::close();
-        Console::stopCapture();
-        Console::setEchoToStderr(true);
-    }
+    void SetUp() override { ServiceEventLog::close(); }
+    void TearDown() override { ServiceEventLog::close(); }
 };
 
 TEST_F(LandSceneTest, SixPlotsLoadLockedWithTheirPricesAndNoSceneWarning) {

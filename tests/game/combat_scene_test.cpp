@@ -12,6 +12,7 @@
 #include "platform/assets/scene_checks.h"
 #include "platform/core/console.h"
 #include "tests/game/game_run.h"
+#include "tests/support/fresh_process.h"
 
 using namespace platform;
 using namespace game;
@@ -20,16 +21,8 @@ using game::testing::GameRun;
 
 namespace {
 
-class ClanSceneTest : public ::testing::Test {
+class ClanSceneTest : public test_support::ProcessTest {
 protected:
-    void SetUp() override {
-        Console::setEchoToStderr(false);
-        Console::startCapture();
-    }
-    void TearDown() override {
-        Console::stopCapture();
-        Console::setEchoToStderr(true);
-    }
 };
 
 TEST_F(ClanSceneTest, ThreeClansHoldTheirPlotsWithTheirIndicesUnitsAndTowers) {

@@ -13,6 +13,7 @@
 #include "platform/animation/animator_controller.h"
 #include "platform/animation/register_animation.h"
 #include "platform/assets/asset_directory.h"
+#include "platform/core/process_context.h"
 #include "platform/core/random.h"
 #include "platform/core/resources.h"
 #include "platform/core/world.h"
@@ -65,7 +66,10 @@ inline std::string freshDataDir(const char* name) {
 }
 
 inline void registerEverything() {
-    static bool done = false;
+    struct Registered {
+        bool done = false;
+    };
+    bool& done = platform::ProcessContext::current().slot<Registered>().done;
     if (done) return;
     done = true;
     platform::registerPhysicsComponents();

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/player/action.h"
+#include "game/common/action.h"
 #include "platform/core/component.h"
 #include "platform/core/world.h"
 

@@ -20,12 +20,13 @@
 #include "platform/store/store.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
+#include "tests/support/fresh_process.h"
 
 namespace game::testing {
 
 inline constexpr float kFrame = 0.02f; // one frame, one fixed step
 
-class PlayerWorld : public ::testing::Test {
+class PlayerWorld : public test_support::ProcessTest {
 protected:
     void SetUp() override {
         platform::Settings::global().reset();
@@ -33,15 +34,8 @@ protected:
         store().openInMemory();
         store().removeAll();
         platform::Resources::clearBuilders();
-        platform::Console::setEchoToStderr(false);
-        platform::Console::startCapture();
-        platform::Console::clearCaptured();
     }
-    void TearDown() override {
-        platform::Console::stopCapture();
-        platform::Console::setEchoToStderr(true);
-        platform::Resources::clearBuilders();
-    }
+    void TearDown() override { platform::Resources::clearBuilders(); }
 
     static platform::KeyValueStore& store() { return platform::KeyValueStore::current(); }
 

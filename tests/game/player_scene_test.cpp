@@ -17,6 +17,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
 #include "tests/game/game_run.h"
+#include "tests/support/fresh_process.h"
 
 using namespace platform;
 using namespace game;
@@ -25,17 +26,8 @@ using game::testing::GameRun;
 
 namespace {
 
-class GameSceneTest : public ::testing::Test {
+class GameSceneTest : public test_support::ProcessTest {
 protected:
-    void SetUp() override {
-        Console::setEchoToStderr(false);
-        Console::startCapture();
-        Console::clearCaptured();
-    }
-    void TearDown() override {
-        Console::stopCapture();
-        Console::setEchoToStderr(true);
-    }
     std::vector<std::string> problems() const {
         std::vector<std::string> out;
         for (const ConsoleLine& l : Console::captured())

@@ -10,6 +10,7 @@
 #include "platform/services/ad_mediation.h"
 #include "platform/services/service_event_log.h"
 #include "platform/store/store.h"
+#include "tests/support/fresh_process.h"
 #include "tests/support/placeholder_key.h"
 
 using namespace platform;
@@ -22,10 +23,9 @@ struct Row {
     bool operator==(const Row&) const = default;
 };
 
-struct AdMediationTest : ::testing::Test {
+struct AdMediationTest : test_support::ProcessTest {
     std::string dir;
     void SetUp() override {
-        Console::startCapture();
         dir = ::testing::TempDir() + "ad_mediation_test_" +
               ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(dir);
@@ -35,7 +35,6 @@ struct AdMediationTest : ::testing::Test {
     }
     void TearDown() override {
         ServiceEventLog::close();
-        Console::stopCapture();
         Settings::global().reset();
     }
     void set(const char* path, SettingValue v) { Settings::global().set(path, std::move(v)); }

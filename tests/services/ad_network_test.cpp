@@ -13,6 +13,7 @@
 #include "platform/services/ad_network.h"
 #include "platform/services/service_event_log.h"
 #include "platform/store/store.h"
+#include "tests/support/fresh_process.h"
 #include "tests/support/service_events.h"
 
 using namespace platform;
@@ -27,12 +28,11 @@ struct Heard {
     std::string detail; // error message or reward
 };
 
-struct AdNetworkTest : ::testing::Test {
+struct AdNetworkTest : test_support::ProcessTest {
     std::unique_ptr<World> world;
     std::vector<Heard> heard;
 
     void SetUp() override {
-        Console::startCapture();
         std::string dir = ::testing::TempDir() + "ad_network_test_" +
                           ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(dir);
@@ -49,7 +49,6 @@ struct AdNetworkTest : ::testing::Test {
         world.reset();
         ServiceEventLog::close();
         Application::setHeadless(true);
-        Console::stopCapture();
         Settings::global().reset();
     }
     void set(const char* path, SettingValue v) { Settings::global().set(path, std::move(v)); }

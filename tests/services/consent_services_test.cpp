@@ -9,6 +9,7 @@
 #include "platform/services/install_attribution.h"
 #include "platform/services/service_event_log.h"
 #include "platform/store/store.h"
+#include "tests/support/fresh_process.h"
 
 using namespace platform;
 
@@ -30,19 +31,15 @@ std::vector<std::string> loggedEvents() {
     return out;
 }
 
-struct ConsentCallsTest : ::testing::Test {
+struct ConsentCallsTest : test_support::ProcessTest {
     void SetUp() override {
-        Console::startCapture();
         std::string dir = ::testing::TempDir() + "consent_calls_" +
                           ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(dir);
         setDataDirectory(dir);
         ServiceEventLog::close();
     }
-    void TearDown() override {
-        ServiceEventLog::close();
-        Console::stopCapture();
-    }
+    void TearDown() override { ServiceEventLog::close(); }
 };
 
 } // namespace

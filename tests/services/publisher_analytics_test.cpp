@@ -10,6 +10,7 @@
 #include "platform/services/publisher_analytics.h"
 #include "platform/services/service_event_log.h"
 #include "platform/store/store.h"
+#include "tests/support/fresh_process.h"
 
 using namespace platform;
 
@@ -35,21 +36,15 @@ std::vector<Row> eventRows() {
     return out;
 }
 
-struct PublisherAnalyticsTest : ::testing::Test {
+struct PublisherAnalyticsTest : test_support::ProcessTest {
     void SetUp() override {
-        Console::setEchoToStderr(false);
-        Console::startCapture();
         std::string dir = ::testing::TempDir() + "publisher_analytics_test_" +
                           ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(dir);
         setDataDirectory(dir);
         ServiceEventLog::close();
     }
-    void TearDown() override {
-        ServiceEventLog::close();
-        Console::stopCapture();
-        Console::setEchoToStderr(true);
-    }
+    void TearDown() override { ServiceEventLog::close(); }
 };
 
 TEST_F(PublisherAnalyticsTest, EachReportIsOneRowAndOneInformationLine) {

@@ -12,6 +12,7 @@
 #include "platform/services/service_event_log.h"
 #include "platform/services/social_sdk.h"
 #include "platform/store/store.h"
+#include "tests/support/fresh_process.h"
 #include "tests/support/service_events.h"
 
 using namespace platform;
@@ -20,11 +21,10 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-struct StandInTest : ::testing::Test {
+struct StandInTest : test_support::ProcessTest {
     std::unique_ptr<World> world;
 
     void SetUp() override {
-        Console::startCapture();
         std::string dir = ::testing::TempDir() + "standins_" +
                           ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(dir);
@@ -37,7 +37,6 @@ struct StandInTest : ::testing::Test {
         world.reset();
         Settings::global().reset();
         ServiceEventLog::close();
-        Console::stopCapture();
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) world->runFrame(kFrame);

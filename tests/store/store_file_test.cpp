@@ -5,6 +5,7 @@
 #include "platform/store/store.h"
 #include "store_fixture.h"
 
+#include "tests/support/fresh_process.h"
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -33,16 +34,8 @@ void execSql(const std::string& path, const std::string& sql) {
     sqlite3_close(db);
 }
 
-class StoreFiles : public ::testing::Test {
+class StoreFiles : public test_support::ProcessTest {
 protected:
-    void SetUp() override {
-        Console::setEchoToStderr(false);
-        Console::startCapture();
-    }
-    void TearDown() override {
-        Console::stopCapture();
-        Console::setEchoToStderr(true);
-    }
     std::string db() const { return dir.file("store.db"); }
     ScratchDir dir;
 };

@@ -41,9 +41,9 @@ void Destruction::removeMarked() {
     std::size_t kept = 0;
     for (auto& d : delayed_) {
         if (clock_.time() + kTimeSlack >= d.due)
-            due.push_back(std::move(d));
+            due.push_back(d);
         else
-            delayed_[kept++] = std::move(d);
+            delayed_[kept++] = d;
     }
     delayed_.resize(kept);
     for (auto& d : due) {

@@ -32,7 +32,7 @@ public:
     static std::size_t openConstructionScope(World& world);
     static void closeConstructionScope(World& world);
     static void discardConstruction(World& world, std::size_t firstCreated);
-    // The World the engine-style helpers read (null for none).
+    // The World the static helpers (Time, Random...) read (null for none).
     static void makeCurrent(World* world);
 
     // The bookkeeping kept on the runtime classes.
