@@ -12,8 +12,6 @@ namespace game {
 
 using namespace platform;
 
-Ref<PlayArea> PlayArea::instance;
-
 void PlayArea::visitFields(FieldVisitor& v) {
     Behaviour::visitFields(v);
     v("size", size);

@@ -9,6 +9,8 @@
 #include "platform/core/component.h"
 #include "platform/core/fields.h"
 #include "platform/core/math.h"
+#include "platform/core/process_context.h"
+#include "platform/core/ref.h"
 
 namespace platform {
 class Rigidbody;
@@ -19,7 +21,7 @@ namespace game {
 class PlayArea : public platform::Behaviour {
 public:
     // The area of the loaded level; absent in a level without one (nothing is then held).
-    static platform::Ref<PlayArea> instance;
+    static inline platform::ProcessInstance<platform::Ref<PlayArea>> instance;
 
     platform::Vec2 size{200, 200}; // extent along x and z, centred on the object
     float margin = 0.5f;           // how far inside the edges bodies keep their centre
