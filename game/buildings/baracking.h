@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/buildings/buildable.h"
+#include "game/buildings/troopplaces.h"
 #include "platform/core/fields.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
@@ -103,6 +104,9 @@ public:
     static constexpr float kGiveInterval = 0.1f;
 
 private:
+    // Where the next troop made round `centre` stands (on the ground there).
+    platform::Vec3 troopplacenear(platform::Vec3 centre);
+    TroopPlaces places_;
     // Shows troopnum on trooptext and hops the label.
     void showtroopcount();
     // The standing place `index`, or null after one error line naming the barracks.

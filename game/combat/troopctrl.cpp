@@ -1,6 +1,7 @@
 #include "game/combat/troopctrl.h"
 
 #include "game/buildings/upgradecenter.h"
+#include "game/combat/troopcrowd.h"
 #include "game/player/animalbehaviour.h"
 #include "game/player/camcontroller.h"
 #include "game/player/normalisedtimecallback.h"
@@ -8,6 +9,7 @@
 #include "game/player/resourcepoint.h"
 #include "platform/animation/animator.h"
 #include "platform/core/object.h"
+#include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 
@@ -18,6 +20,8 @@ using namespace platform;
 namespace {
 // Identifies the troop's `gather` among its OnHit listeners.
 const char kGatherKey = 0;
+// Two troops on one spot push apart with this many times the steering force.
+constexpr float kSeparation = 3;
 
 Vec3 flatten(Vec3 v) {
     return Vec3(v.x, 0, v.z);
@@ -60,6 +64,18 @@ void troopCtrl::pushtoward(Vec3 point) {
     if (rbd) rbd->addForce(normalizeOrZero(flatten(point - transform().position())) * forcemag);
 }
 
+void troopCtrl::onEnable() {
+    world().system<TroopCrowd>().join(*this);
+}
+
+void troopCtrl::onDisable() {
+    if (auto* crowd = world().findSystem<TroopCrowd>()) crowd->leave(*this);
+}
+
+void troopCtrl::keepapart() {
+    if (rbd) rbd->addForce(world().system<TroopCrowd>().separation(*this, kSeparation * forcemag));
+}
+
 void troopCtrl::setspeedfromvelocity() {
     if (anim && rbd) anim->setFloat("speed", length(rbd->velocity()));
 }
@@ -68,6 +84,7 @@ void troopCtrl::fixedUpdate() {
     PLayerMoveCtrl* p = player.get();
     if (dead || hooked || win || !p) return;
     const Quat alongplayer = lookRotation(flatten(p->transform().forward()), vec3::up);
+    keepapart();
     if (p->camc && p->camc->shouldmove) {
         pushtoward(p->transform().position());
         if (rbd) rbd->moveRotation(alongplayer);

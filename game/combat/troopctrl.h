@@ -44,6 +44,8 @@ public:
 
     void visitFields(platform::FieldVisitor& v) override;
     void start() override;
+    void onEnable() override;
+    void onDisable() override;
     void fixedUpdate() override;
 
     void startcollecting(ResourcePoint* current);
@@ -59,6 +61,8 @@ public:
 
 private:
     void pushtoward(platform::Vec3 point);
+    // Troops pass through one another in physics: the crowd's separation keeps them apart.
+    void keepapart();
     void setspeedfromvelocity();
     platform::Routine playdeath(float time);
 };

@@ -169,6 +169,7 @@ public:
 
     // Queries (engine_queries.cpp).
     std::vector<Collider*> overlapSphere(Vec3 center, float radius, LayerMask mask);
+    std::vector<bool> solidsOverlap(const std::vector<Vec3>& centers, float radius, LayerMask mask);
     bool raycast(const Ray& ray, float maxDistance, RaycastHit& hit, LayerMask mask, bool hitTriggers);
     bool raycastOne(const Collider& c, const Ray& ray, float maxDistance, RaycastHit& hit);
 
