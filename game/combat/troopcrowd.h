@@ -51,7 +51,7 @@ private:
     std::vector<Entry> grid_; // sorted by cell
     double builtAt_ = -1;     // the fixed-step time of the grid
     std::uint64_t builtFrame_ = 0;
-    bool dirty_ = true;       // a troop joined or left since the grid was built
+    bool dirty_ = true; // a troop joined or left since the grid was built
 };
 
 } // namespace game

@@ -21,7 +21,7 @@ namespace {
 // Identifies the troop's `gather` among its OnHit listeners.
 const char kGatherKey = 0;
 // Two troops on one spot push apart with this many times the steering force.
-constexpr float kSeparation = 3;
+constexpr float kSeparation = 40;
 
 Vec3 flatten(Vec3 v) {
     return Vec3(v.x, 0, v.z);

@@ -70,7 +70,8 @@ void RingPlaces::makeRing() {
     // Linked from inside: the first ring from the centre, the others from the ring before.
     std::vector<bool> linked(ring.size(), false);
     for (std::size_t i = 0; i < ring.size(); ++i)
-        linked[i] = !blocked[i] && (ring_ == 0 || linksInward(inner_, innerKept_, layout_.centre, ring[i], reach));
+        linked[i] =
+            !blocked[i] && (ring_ == 0 || linksInward(inner_, innerKept_, layout_.centre, ring[i], reach));
     // Then along the ring, both ways round, from place to free neighbouring place.
     const std::size_t n = ring.size();
     for (int pass = 0; pass < 2 && n > 1; ++pass)

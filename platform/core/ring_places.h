@@ -16,10 +16,10 @@
 namespace platform {
 
 struct RingLayout {
-    Vec3 centre{0, 0, 0};     // places share its height
-    float firstRadius = 1;    // radius of the innermost ring
-    float spacing = 1;        // the least distance between two places
-    int maxRings = 400;       // the places stop after this many rings
+    Vec3 centre{0, 0, 0};  // places share its height
+    float firstRadius = 1; // radius of the innermost ring
+    float spacing = 1;     // the least distance between two places
+    int maxRings = 400;    // the places stop after this many rings
     float linkReach() const { return 1.5f * spacing; }
 };
 
@@ -41,7 +41,7 @@ private:
 
     RingLayout layout_;
     BlockedTest blocked_;
-    int ring_ = 0;                  // rings made so far
+    int ring_ = 0; // rings made so far
     bool exhausted_ = false;
     std::vector<Vec3> inner_;     // every place of the ring last made
     std::vector<bool> innerKept_; // which of them were kept
