@@ -37,19 +37,20 @@ public:
 
 private:
     struct Entry {
-        std::int64_t cell;
         platform::Vec3 position;
         const troopCtrl* troop;
         int order; // in the members' list, for a pair on one spot
-        bool operator<(const Entry& o) const { return cell < o.cell; }
     };
-    static std::int64_t cellOf(int x, int z);
+    // The grid's cells are hashed into a table twice the crowd's size; a
+    // bucket may hold troops of another cell too, which the distance leaves out.
+    std::size_t bucketOf(int x, int z) const;
     void rebuild();
 
     platform::World& world_;
     std::vector<troopCtrl*> members_;
-    std::vector<Entry> grid_; // sorted by cell
-    double builtAt_ = -1;     // the fixed-step time of the grid
+    std::vector<Entry> entries_;        // by bucket
+    std::vector<std::uint32_t> starts_; // bucket b holds entries_[starts_[b], starts_[b + 1])
+    double builtAt_ = -1;               // the fixed-step time of the grid
     std::uint64_t builtFrame_ = 0;
     bool dirty_ = true; // a troop joined or left since the grid was built
 };
