@@ -18,6 +18,7 @@
 #include "platform/core/ref.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/ordered_list.h"
+#include "platform/physics/pair_cache.h"
 
 namespace platform {
 class World;
@@ -213,6 +214,7 @@ private:
     World& world_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<PairCache> pairs_; // the broadphase's; outlives it
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
