@@ -111,7 +111,12 @@ void BM_CrowdSentIntoBattle(benchmark::State& state) {
     state.counters["troops"] = double(troops);
     Console::setEchoToStderr(true);
 }
-BENCHMARK(BM_CrowdSentIntoBattle)->Arg(150)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CrowdSentIntoBattle)
+    ->Arg(150)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 constexpr int kUnits = 100;
 const Vec3 kCamp{0, 0, -40}; // open ground south of the start
@@ -175,7 +180,8 @@ void BM_CrowdBattle(benchmark::State& state) {
     }
     state.counters["troops"] = double(troops);
     state.counters["frames_per_battle"] = double(frames) / double(std::max<std::int64_t>(1, battles));
-    state.counters["units_killed_per_battle"] = double(unitsKilled) / double(std::max<std::int64_t>(1, battles));
+    state.counters["units_killed_per_battle"] =
+        double(unitsKilled) / double(std::max<std::int64_t>(1, battles));
     Console::setEchoToStderr(true);
 }
 BENCHMARK(BM_CrowdBattle)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);

@@ -75,9 +75,9 @@ struct ColliderSlot {
     // Solid colliders on a body: pose relative to the body, index in its compound.
     btTransform local = btTransform::getIdentity();
     int childIndex = -1;
-    std::uint64_t serial = 0; // the collider's
-    int storeIndex = -1;      // place in the engine's store
-    int touchingCount = 0;    // contacts it is in after the last step
+    std::uint64_t serial = 0;    // the collider's
+    int storeIndex = -1;         // place in the engine's store
+    std::vector<int> touchingAt; // places in the engine's touching list of its contacts after the last step
 };
 
 struct BodySettings {
@@ -129,6 +129,7 @@ struct Contact {
     bool trigger = false;
     Vec3 point{0, 0, 0};
     Vec3 normalOnB{0, 0, 0}; // from b toward a
+    bool gone = false;       // a side left physics since the step: it ends with no exit
     bool operator<(const Contact& o) const {
         return serialA != o.serialA ? serialA < o.serialA : serialB < o.serialB;
     }

@@ -61,7 +61,8 @@ void PairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, 
         const int last = getNumOverlappingPairs() - 1;
         btBroadphasePair& pair = getOverlappingPairArray()[place];
         removeOverlappingPair(pair.m_pProxy0, pair.m_pProxy1, dispatcher);
-        if (auto moved = std::find(places.begin(), places.end(), last); moved != places.end() && last != place) {
+        if (auto moved = std::find(places.begin(), places.end(), last);
+            moved != places.end() && last != place) {
             places.erase(moved);
             places.push_back(place);
         }
