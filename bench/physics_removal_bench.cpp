@@ -55,12 +55,18 @@ void BM_PhysicsRemoveBody(benchmark::State& state) {
         const int i = next++ % count;
         const auto start = std::chrono::steady_clock::now();
         bodies[std::size_t(i)]->setActive(false);
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         bodies[std::size_t(i)]->setActive(true);
         physics.fixedStep(kStep); // its pairs are back
     }
     state.counters["bodies"] = double(count);
 }
-BENCHMARK(BM_PhysicsRemoveBody)->Arg(500)->Arg(4000)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(100);
+BENCHMARK(BM_PhysicsRemoveBody)
+    ->Arg(500)
+    ->Arg(4000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(100);
 
 } // namespace
