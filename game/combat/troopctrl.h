@@ -1,7 +1,9 @@
 #pragma once
 // troopCtrl: one soldier of the player's army. A dynamic body pushed by a
 // force toward its goal every physics step: the player while the player walks,
-// otherwise its resource point, its building site or the player. Its chop
+// otherwise its resource point, its building site or the player; and away
+// from troops too near it (TroopCrowd), since troops pass through one another
+// in physics. Its chop
 // swings gather at the upgrade centre's worker yield; `die` plays its fight
 // and its fall. The barracks makes troops and keeps the live list of them.
 #include <vector>
