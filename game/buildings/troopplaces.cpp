@@ -1,6 +1,8 @@
 #include "game/buildings/troopplaces.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "platform/core/layers.h"
 #include "platform/core/world.h"
@@ -26,6 +28,10 @@ LayerMask obstacleLayers(PhysicsWorld& physics) {
     return mask;
 }
 
+float flatDistance(Vec3 a, Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
 Vec3 turned(Vec3 p, Vec3 centre, Vec3 turn) {
     const Vec3 d = p - centre;
     return centre + Vec3(d.x * turn.x - d.z * turn.z, d.y, d.x * turn.z + d.z * turn.x);
@@ -49,11 +55,34 @@ void TroopPlaces::begin(World& world, Vec3 centre, Vec3 turn, const std::vector<
     layout.centre = centre;
     layout.firstRadius = kFirstRing;
     layout.spacing = kSpacing;
-    auto blocked = [&physics, mask, centre, turn](const std::vector<Vec3>& ring) {
-        std::vector<Vec3> probes;
-        probes.reserve(ring.size());
-        for (Vec3 p : ring) probes.push_back(turned(p, centre, turn) + Vec3(0, kProbeHeight, 0));
-        return physics.solidsOverlap(probes, kProbeRadius, mask);
+    // Rings are asked about one at a time, inner first. Each question to physics
+    // synchronises it, so the rings are asked about in batches of growing size:
+    // an army of a thousand takes a handful of questions, one troop one.
+    auto known = std::make_shared<std::vector<std::vector<bool>>>();
+    auto blocked = [&physics, mask, centre, turn, layout, known](const std::vector<Vec3>& ring) {
+        const std::size_t index = std::size_t(
+            std::lround((flatDistance(ring.front(), centre) - layout.firstRadius) / layout.spacing));
+        if (index >= known->size()) {
+            const std::size_t upto = index + std::max<std::size_t>(1, index);
+            std::vector<std::size_t> sizes;
+            std::vector<Vec3> probes;
+            for (std::size_t k = known->size(); k <= upto; ++k) {
+                const float radius = layout.firstRadius + float(k) * layout.spacing;
+                const std::vector<Vec3> places = ringOfPlaces(centre, radius, layout.spacing);
+                sizes.push_back(places.size());
+                for (Vec3 p : places) probes.push_back(turned(p, centre, turn) + Vec3(0, kProbeHeight, 0));
+            }
+            const std::vector<bool> answers = physics.solidsOverlap(probes, kProbeRadius, mask);
+            std::size_t at = 0;
+            for (std::size_t size : sizes) {
+                known->emplace_back(answers.begin() + std::ptrdiff_t(at),
+                                    answers.begin() + std::ptrdiff_t(at + size));
+                at += size;
+            }
+        }
+        std::vector<bool> answer = (*known)[index];
+        answer.resize(ring.size(), false);
+        return answer;
     };
     rings_.emplace(layout, blocked);
     fallback_ = turned(centre + Vec3(kFirstRing, 0, 0), centre, turn);
