@@ -92,7 +92,7 @@ int segmentsForDetail(int level) {
 
 int detailForPixelRadius(float pixelRadius) {
     if (pixelRadius >= 24) return 0;
-    return pixelRadius >= 12 ? 1 : 2;
+    return pixelRadius >= 16 ? 1 : 2;
 }
 
 MeshData buildShapeMesh(ShapeKind kind, int level) {
