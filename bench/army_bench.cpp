@@ -88,7 +88,7 @@ void BM_ArmyFollowing(benchmark::State& state) {
     state.counters["farthest_troop"] = double(farthest);
     Console::setEchoToStderr(true);
 }
-BENCHMARK(BM_ArmyFollowing)->Arg(15)->Arg(150)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_ArmyFollowing)->Arg(15)->Arg(150)->Arg(1000)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // The player stands still by the nearest tree; every point within its search
 // radius is made inexhaustible and dealt out to the troops, who chop on.

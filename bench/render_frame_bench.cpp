@@ -1,11 +1,11 @@
 // Window frame time of the game scene, with the content the scene ships (1x)
 // and with nine more copies of its trees, food sources and sites placed out
 // of view (10x): the frame should cost what is on screen, not what is in the
-// world. Runs in a visible window (under Xvfb here) with vsync off and a
-// fixed game step, and prints the mean frame time (the best of a few runs,
-// since other programs on the machine slow some runs down), the processor
-// time a frame took over all threads (a software GL draws on several), and
-// the world pass's draw calls, shapes drawn and shapes culled per frame.
+// world; and with 150 and 1 000 troops standing round the player (the frame
+// with 1 000 should cost at most twice the frame with 150). Runs in a visible window (under Xvfb here) with
+// vsync off and a fixed game step, and prints the mean frame time (the best of a few runs, since other
+// programs on the machine slow some runs down), the processor time a frame took over all threads (a software
+// GL draws on several), and the world pass's draw calls, shapes drawn and shapes culled per frame.
 //   bench_render_frame [frames] [runs]  (scripts/frame-time.sh runs it under Xvfb)
 #include <algorithm>
 #include <cmath>
@@ -42,11 +42,16 @@ struct Figures {
     std::size_t objects = 0;
 };
 
-bool measure(int copies, long frames, Figures& out) {
+// `troops` stored with the barracks built: the army stands round the player in view.
+bool measure(int copies, int troops, long frames, Figures& out) {
     auto dir = std::filesystem::temp_directory_path() / "clanwood_bench_render";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     game::testing::GameRun run(dir.string());
+    if (troops > 0) {
+        run.store().setFloat("REMAINING_WOODCOST_OF_BUILDING_5", 0);
+        run.store().setInt("NUM_TROOPS", troops);
+    }
     if (!run.load()) return false;
     World& world = run.world();
     std::vector<std::pair<std::string, Object*>> originals;
@@ -91,19 +96,24 @@ int main(int argc, char** argv) {
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     std::printf("%-8s %8s %10s %8s %8s %10s %12s %13s\n", "content", "objects", "frame ms", "fps", "cpu ms",
                 "draw calls", "shapes drawn", "shapes culled");
-    for (int copies : {1, 10}) {
+    struct Content {
+        int copies, troops;
+        std::string name;
+    };
+    const Content contents[] = {{1, 0, "1x"}, {10, 0, "10x"}, {1, 150, "150 tr"}, {1, 1000, "1000 tr"}};
+    for (const Content& c : contents) {
         Figures best;
         for (int run = 0; run < runs; ++run) {
             Figures f;
-            if (!measure(copies, frames, f)) {
-                std::fprintf(stderr, "bench_render_frame: the %dx run failed\n", copies);
+            if (!measure(c.copies, c.troops, frames, f)) {
+                std::fprintf(stderr, "bench_render_frame: the %s run failed\n", c.name.c_str());
                 return 1;
             }
             if (run == 0 || f.frameMs < best.frameMs) best = f;
         }
-        std::printf("%-8s %8zu %10.2f %8.1f %8.2f %10d %12d %13d\n", (std::to_string(copies) + "x").c_str(),
-                    best.objects, best.frameMs, 1000 / best.frameMs, best.cpuMs, best.drawCalls,
-                    best.shapesDrawn, best.shapesCulled);
+        std::printf("%-8s %8zu %10.2f %8.1f %8.2f %10d %12d %13d\n", c.name.c_str(), best.objects,
+                    best.frameMs, 1000 / best.frameMs, best.cpuMs, best.drawCalls, best.shapesDrawn,
+                    best.shapesCulled);
     }
     return 0;
 }

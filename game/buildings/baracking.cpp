@@ -151,10 +151,23 @@ void Baracking::showtroopcount() {
         if (trooptext) startRoutine(player->ShakeScoreText(trooptext));
 }
 
+Vec3 Baracking::troopplacenear(Vec3 centre) {
+    // Troops made round the same point in one frame take one spread's places in
+    // turn, clear of the troops already standing there.
+    if (!places_.continues(centre, world().clock().frameCount())) {
+        std::vector<Vec3> standing;
+        standing.reserve(troops.size());
+        for (auto& t : troops)
+            if (t) standing.push_back(t->transform().position());
+        places_.begin(world(), centre, randomflatdirection(), standing, world().clock().frameCount());
+    }
+    return places_.next();
+}
+
 troopCtrl* Baracking::newTroopGen(bool regen) {
     PLayerMoveCtrl* player = PLayerMoveCtrl::instance.get();
     if (!player || trooptemplate.empty()) return nullptr;
-    const Vec3 at = player->transform().position() + vec3::up + randomflatdirection();
+    const Vec3 at = troopplacenear(player->transform().position()) + vec3::up;
     Object* o = Resources::instantiate(trooptemplate.name, at, player->transform().rotation());
     troopCtrl* troop = o ? o->getComponent<troopCtrl>() : nullptr;
     if (!troop) return nullptr;
@@ -293,15 +306,17 @@ std::vector<Ref<troopCtrl>> Baracking::sendinbattle() {
     PLayerMoveCtrl* player = PLayerMoveCtrl::instance.get();
     if (!player) return sent;
     player->unsheath();
+    // Every troop moves, so the places are spread afresh, clear of none of them.
+    TroopPlaces places;
+    const Vec3 centre = player->transform().position();
+    places.begin(world(), centre, randomflatdirection(), {}, world().clock().frameCount());
     for (auto& ref : troops) {
         troopCtrl* t = ref.get();
         if (!t) continue;
         Object& o = t->object();
         t->player = player;
         o.transform().setParent(nullptr);
-        o.transform().setPositionAndRotation(player->transform().position() + vec3::up +
-                                                 randomflatdirection(),
-                                             player->transform().rotation());
+        o.transform().setPositionAndRotation(places.next() + vec3::up, player->transform().rotation());
         setkinematic(o, false);
         settrigger(o, "idle");
         sent.push_back(t);

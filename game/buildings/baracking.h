@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/buildings/buildable.h"
+#include "game/buildings/troopplaces.h"
 #include "game/combat/interfaces.h"
 #include "game/player/interfaces.h"
 #include "platform/core/fields.h"
@@ -115,6 +116,9 @@ public:
     static constexpr float kGiveInterval = 0.1f;
 
 private:
+    // Where the next troop made round `centre` stands (on the ground there).
+    platform::Vec3 troopplacenear(platform::Vec3 centre);
+    TroopPlaces places_;
     // Shows troopnum on trooptext and hops the label.
     void showtroopcount();
     // The standing place `index`, or null after one error line naming the barracks.

@@ -1,6 +1,7 @@
 #include "game/combat/troopctrl.h"
 
 #include "game/combat/interfaces.h"
+#include "game/combat/troopcrowd.h"
 #include "game/common/provider.h"
 #include "game/player/animalbehaviour.h"
 #include "game/player/camcontroller.h"
@@ -11,6 +12,7 @@
 #include "platform/animation/animator.h"
 #include "platform/core/object.h"
 #include "platform/core/sound_cues.h"
+#include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 
@@ -21,6 +23,8 @@ using namespace platform;
 namespace {
 // Identifies the troop's `gather` among its OnHit listeners.
 const char kGatherKey = 0;
+// Two troops on one spot push apart with this many times the steering force.
+constexpr float kSeparation = 40;
 
 Vec3 flatten(Vec3 v) {
     return Vec3(v.x, 0, v.z);
@@ -63,6 +67,18 @@ void troopCtrl::pushtoward(Vec3 point) {
     if (rbd) rbd->addForce(normalizeOrZero(flatten(point - transform().position())) * forcemag);
 }
 
+void troopCtrl::onEnable() {
+    world().system<TroopCrowd>().join(*this);
+}
+
+void troopCtrl::onDisable() {
+    if (auto* crowd = world().findSystem<TroopCrowd>()) crowd->leave(*this);
+}
+
+void troopCtrl::keepapart() {
+    if (rbd) rbd->addForce(world().system<TroopCrowd>().separation(*this, kSeparation * forcemag));
+}
+
 void troopCtrl::setspeedfromvelocity() {
     if (anim && rbd) anim->setFloat("speed", length(rbd->velocity()));
 }
@@ -72,6 +88,7 @@ void troopCtrl::fixedUpdate() {
     if (!dead && rbd) keepontheground();
     if (dead || hooked || win || !p) return;
     const Quat alongplayer = lookRotation(flatten(p->transform().forward()), vec3::up);
+    keepapart();
     if (p->camc && p->camc->shouldmove) {
         pushtoward(p->transform().position());
         if (rbd) rbd->moveRotation(alongplayer);

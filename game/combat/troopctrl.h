@@ -1,7 +1,9 @@
 #pragma once
 // troopCtrl: one soldier of the player's army. A dynamic body pushed by a
 // force toward its goal every physics step: the player while the player walks,
-// otherwise its resource point, its building site or the player. Its chop
+// otherwise its resource point, its building site or the player; and away
+// from troops too near it (TroopCrowd), since troops pass through one another
+// in physics. Its chop
 // swings gather at the upgrade centre's worker yield; `die` plays its fight
 // and its fall. The barracks makes troops and keeps the live list of them.
 #include <vector>
@@ -45,6 +47,8 @@ public:
 
     void visitFields(platform::FieldVisitor& v) override;
     void start() override;
+    void onEnable() override;
+    void onDisable() override;
     void fixedUpdate() override;
 
     void startcollecting(ResourcePoint* current);
@@ -63,6 +67,8 @@ private:
     void pushtoward(platform::Vec3 point);
     // Holds the troop inside the play area; one fallen below the ground comes back behind the player.
     void keepontheground();
+    // Troops pass through one another in physics: the crowd's separation keeps them apart.
+    void keepapart();
     void setspeedfromvelocity();
     platform::Routine playdeath(float time);
 };

@@ -18,6 +18,7 @@
 #include "platform/core/ref.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/ordered_list.h"
+#include "platform/physics/pair_cache.h"
 
 namespace platform {
 class World;
@@ -74,9 +75,9 @@ struct ColliderSlot {
     // Solid colliders on a body: pose relative to the body, index in its compound.
     btTransform local = btTransform::getIdentity();
     int childIndex = -1;
-    std::uint64_t serial = 0; // the collider's
-    int storeIndex = -1;      // place in the engine's store
-    int touchingCount = 0;    // contacts it is in after the last step
+    std::uint64_t serial = 0;    // the collider's
+    int storeIndex = -1;         // place in the engine's store
+    std::vector<int> touchingAt; // places in the engine's touching list of its contacts after the last step
 };
 
 struct BodySettings {
@@ -128,6 +129,7 @@ struct Contact {
     bool trigger = false;
     Vec3 point{0, 0, 0};
     Vec3 normalOnB{0, 0, 0}; // from b toward a
+    bool gone = false;       // a side left physics since the step: it ends with no exit
     bool operator<(const Contact& o) const {
         return serialA != o.serialA ? serialA < o.serialA : serialB < o.serialB;
     }
@@ -169,6 +171,7 @@ public:
 
     // Queries (engine_queries.cpp).
     std::vector<Collider*> overlapSphere(Vec3 center, float radius, LayerMask mask);
+    std::vector<bool> solidsOverlap(const std::vector<Vec3>& centers, float radius, LayerMask mask);
     bool raycast(const Ray& ray, float maxDistance, RaycastHit& hit, LayerMask mask, bool hitTriggers);
     bool raycastOne(const Collider& c, const Ray& ray, float maxDistance, RaycastHit& hit);
 
@@ -212,6 +215,7 @@ private:
     World& world_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<PairCache> pairs_; // the broadphase's; outlives it
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;

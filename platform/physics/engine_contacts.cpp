@@ -128,6 +128,10 @@ void Engine::report(const std::vector<Contact>& now) {
     std::vector<Event> exits, enters, stays;
     std::size_t i = 0, j = 0;
     while (i < touching_.size() || j < now.size()) {
+        if (i < touching_.size() && touching_[i].gone) {
+            ++i;
+            continue;
+        }
         if (j == now.size() || (i < touching_.size() && touching_[i] < now[j])) {
             const Contact& k = touching_[i++];
             exits.push_back({k.trigger ? Report::TriggerExit : Report::CollisionExit, k.a, k.b, k});
@@ -156,26 +160,28 @@ void Engine::report(const std::vector<Contact>& now) {
 }
 
 void Engine::setTouching(std::vector<Contact> now) {
-    auto count = [](const std::vector<Contact>& list, int delta) {
-        for (const Contact& k : list) {
-            k.a->slot_->touchingCount += delta;
-            k.b->slot_->touchingCount += delta;
+    for (const Contact& k : touching_)
+        if (!k.gone) {
+            k.a->slot_->touchingAt.clear();
+            k.b->slot_->touchingAt.clear();
         }
-    };
-    count(touching_, -1);
     touching_ = std::move(now);
-    count(touching_, +1);
+    for (std::size_t i = 0; i < touching_.size(); ++i) {
+        touching_[i].a->slot_->touchingAt.push_back(int(i));
+        touching_[i].b->slot_->touchingAt.push_back(int(i));
+    }
 }
 
 void Engine::forgetContacts(ColliderSlot& s) {
-    if (s.touchingCount == 0) return;
-    Collider* c = s.collider;
-    std::erase_if(touching_, [&](const Contact& k) {
-        if (k.a != c && k.b != c) return false;
-        k.a->slot_->touchingCount -= 1;
-        k.b->slot_->touchingCount -= 1;
-        return true;
-    });
+    // Its own contacts only, each taken off the other side's list too.
+    for (int i : s.touchingAt) {
+        Contact& k = touching_[std::size_t(i)];
+        if (k.gone) continue;
+        k.gone = true;
+        ColliderSlot* other = k.a->slot_ == &s ? k.b->slot_ : k.a->slot_;
+        if (other && other != &s) std::erase(other->touchingAt, i);
+    }
+    s.touchingAt.clear();
 }
 
 } // namespace platform::physics_detail

@@ -78,6 +78,45 @@ std::vector<Collider*> Engine::overlapSphere(Vec3 center, float radius, LayerMas
     return found;
 }
 
+std::vector<bool> Engine::solidsOverlap(const std::vector<Vec3>& centers, float radius, LayerMask mask) {
+    sync();
+    std::vector<bool> found(centers.size(), false);
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+
+    struct Callback : btCollisionWorld::ContactResultCallback {
+        const Engine* engine = nullptr;
+        const btCollisionObject* probe = nullptr;
+        LayerMask mask = kAllLayers;
+        bool hit = false;
+        bool needsCollision(btBroadphaseProxy* p) const override {
+            if (hit) return false; // one solid is enough
+            // Triggers have their own collision objects; skip them before the narrow phase.
+            auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+            return !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        }
+        btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int i0,
+                                 const btCollisionObjectWrapper* w1, int, int i1) override {
+            bool probeFirst = w0->getCollisionObject() == probe;
+            Collider* c = probeFirst ? engine->colliderOf(w1->getCollisionObject(), i1)
+                                     : engine->colliderOf(w0->getCollisionObject(), i0);
+            if (c && !c->isTrigger && (mask & bit(c->object().layer()))) hit = true;
+            return 0;
+        }
+    };
+    for (std::size_t i = 0; i < centers.size(); ++i) {
+        probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(centers[i])));
+        Callback cb;
+        cb.engine = this;
+        cb.probe = &probe;
+        cb.mask = mask;
+        dynamics_->contactTest(&probe, cb);
+        found[i] = cb.hit;
+    }
+    return found;
+}
+
 bool Engine::raycast(const Ray& ray, float maxDistance, RaycastHit& hit, LayerMask mask, bool hitTriggers) {
     sync();
     Vec3 dir = normalizeOrZero(ray.direction);

@@ -77,6 +77,11 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, La
     return engine_->overlapSphere(center, radius, mask);
 }
 
+std::vector<bool> PhysicsWorld::solidsOverlap(const std::vector<Vec3>& centers, float radius,
+                                              LayerMask mask) {
+    return engine_->solidsOverlap(centers, radius, mask);
+}
+
 bool PhysicsWorld::raycast(const Ray& ray, float maxDistance, RaycastHit& hit, LayerMask mask,
                            bool hitTriggers) {
     return engine_->raycast(ray, maxDistance, hit, mask, hitTriggers);

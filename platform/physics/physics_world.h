@@ -48,6 +48,11 @@ public:
     // Every collider overlapping the sphere, triggers included, ordered by
     // serial; a collider appears once, an object with two colliders twice.
     std::vector<Collider*> overlapSphere(Vec3 center, float radius, LayerMask mask = kAllLayers);
+    // For each sphere of `radius` at one of `centers`: whether a solid collider
+    // (not a trigger) on the mask's layers overlaps it. One synchronisation
+    // serves them all, so many places cost little more than one.
+    std::vector<bool> solidsOverlap(const std::vector<Vec3>& centers, float radius,
+                                    LayerMask mask = kAllLayers);
     // The nearest hit along the ray among colliders on the mask's layers.
     bool raycast(const Ray& ray, float maxDistance, RaycastHit& hit, LayerMask mask = kAllLayers,
                  bool hitTriggers = true);

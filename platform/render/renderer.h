@@ -19,6 +19,8 @@ namespace platform {
 
 class World;
 struct RenderResources;
+struct WorldLook;
+struct WorldBatches;
 
 class Renderer : public System {
 public:
@@ -39,8 +41,16 @@ public:
     int drawCalls() const { return drawCalls_; }
 
 private:
+    // The world pass, phase by phase.
     void drawWorld();
+    void beginWorldPass();
+    void fadeWhatHidesTheFocus(int focusLayer);
+    void batchOpaque(WorldBatches& out);
+    void batchGround(const WorldLook& look, WorldBatches& out);
+    void batchBlended(WorldBatches& out);
+    void drawOpaque(const WorldBatches& batches, const WorldLook& look);
     void drawSky(const Mat4& inverseViewProjection);
+    void drawBlended(const WorldBatches& batches);
     World& world_;
     std::unique_ptr<RenderResources> gpu_;
     bool hasTarget_ = false;

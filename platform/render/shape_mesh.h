@@ -18,6 +18,14 @@ struct MeshData {
     std::vector<unsigned> indices;
 };
 
-MeshData buildShapeMesh(ShapeKind kind);
+// Levels of detail: a round shape with fewer segments round it where it
+// covers few pixels on screen (a box or a plane is the same at every level).
+// Level 0 is the full shape.
+inline constexpr int kShapeDetailLevels = 3;
+int segmentsForDetail(int level);
+// The level for a shape whose bounding sphere is `pixelRadius` pixels across on screen, halved.
+int detailForPixelRadius(float pixelRadius);
+
+MeshData buildShapeMesh(ShapeKind kind, int level = 0);
 
 } // namespace platform

@@ -55,5 +55,20 @@ TEST(ShapeMesh, EveryKindFitsTheUnitBoxWithUnitNormals) {
         EXPECT_NEAR(hi.y, flatY, 1e-4) << k;
         EXPECT_NEAR(lo.y, -flatY, 1e-4) << k;
         EXPECT_NEAR(hi.z, 0.5f, 1e-4) << k;
+        // The coarser levels stay inside the unit box, with fewer triangles for round kinds.
+        for (int level = 1; level < kShapeDetailLevels; ++level) {
+            MeshData coarse = buildShapeMesh(ShapeKind(k), level);
+            MeshData finer = buildShapeMesh(ShapeKind(k), level - 1);
+            for (const MeshVertex& v : coarse.vertices)
+                EXPECT_LE(glm::length(glm::max(glm::abs(v.position) - Vec3(0.5f), Vec3(0))), 1e-4f) << k;
+            const bool round = ShapeKind(k) != ShapeKind::Box && ShapeKind(k) != ShapeKind::Plane;
+            if (round) {
+                EXPECT_LT(coarse.indices.size(), finer.indices.size()) << k << " level " << level;
+            }
+        }
     }
+    // Smaller on screen, never more detail.
+    for (float px = 0.5f; px < 100; px *= 1.5f)
+        EXPECT_GE(detailForPixelRadius(px), detailForPixelRadius(px * 1.5f));
+    EXPECT_EQ(detailForPixelRadius(200), 0);
 }
