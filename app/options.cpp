@@ -26,6 +26,11 @@ const char* usageText() {
            "  --autoplay          let the bot play a fresh game to victory (exit 1 if it gets stuck)\n"
            "  --autoplay-limit M  minutes of game time the bot has to win (default 60)\n"
            "  --report DIR        with --autoplay, write autoplay.csv and autoplay.png to DIR\n"
+           "  --screen WxH        the screen (or window) size in pixels, e.g. 1170x2532\n"
+           "  --safe-insets L,T,R,B  pixels at each edge kept clear (a phone's notch, home bar)\n"
+           "  --layout-report FILE  after the run, write each visible interface element's\n"
+           "                      rectangle (path, x, y, width, height from the top-left) to FILE\n"
+           "  --show-fps          show the frame-rate label (otherwise only with the F1 overlay)\n"
            "  --help              this text\n";
 }
 
@@ -33,6 +38,18 @@ namespace {
 template <class T> bool parseNumber(const std::string& s, T& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
+}
+// "W<sep>H..." as whole numbers, each within [low, high].
+template <std::size_t N>
+bool parseNumberList(const std::string& s, char sep, int low, int high, std::array<int, N>& out) {
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < N; ++k) {
+        std::size_t end = k + 1 < N ? s.find(sep, at) : s.size();
+        if (end == std::string::npos || !parseNumber(s.substr(at, end - at), out[k])) return false;
+        if (out[k] < low || out[k] > high) return false;
+        at = end + 1;
+    }
+    return true;
 }
 } // namespace
 
@@ -113,6 +130,27 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             o.autoplayLimitMinutes = f;
         } else if (a == "--report") {
             if (!value(o.report)) return false;
+        } else if (a == "--layout-report") {
+            if (!value(o.layoutReport)) return false;
+        } else if (a == "--show-fps") {
+            o.showFps = true;
+        } else if (a == "--screen") {
+            std::array<int, 2> size{};
+            if (!value(v)) return false;
+            if (!parseNumberList(v, 'x', 1, 16384, size)) {
+                error =
+                    "--screen takes a size in pixels as WIDTHxHEIGHT (1 to 16384 each), not \"" + v + "\"";
+                return false;
+            }
+            o.screen = std::pair{size[0], size[1]};
+        } else if (a == "--safe-insets") {
+            std::array<int, 4> insets{};
+            if (!value(v)) return false;
+            if (!parseNumberList(v, ',', 0, 16384, insets)) {
+                error = "--safe-insets takes four pixel counts LEFT,TOP,RIGHT,BOTTOM, not \"" + v + "\"";
+                return false;
+            }
+            o.safeInsets = insets;
         } else {
             error = "unknown flag \"" + a + "\"";
             return false;
@@ -128,6 +166,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
     }
     if (o.autoplay && (!o.input.empty() || !o.replay.empty())) {
         error = "--autoplay plays by itself; drop --input and --replay";
+        return false;
+    }
+    if (o.screen && !o.replay.empty()) {
+        error = "--screen cannot be used with --replay (the recording holds its screen)";
         return false;
     }
     if (!o.screenshot.empty() && !o.frames) {

@@ -20,6 +20,7 @@
 #include "platform/assets/settings_loader.h"
 #include "platform/core/application.h"
 #include "platform/core/console.h"
+#include "platform/core/frame_rate_display.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/input/input_run.h"
@@ -30,6 +31,8 @@
 #include "platform/render/window.h"
 #endif
 #include "platform/store/store.h"
+#include "platform/ui/layout_report.h"
+#include "platform/ui/screen.h"
 
 namespace app {
 
@@ -61,6 +64,17 @@ bool loadAnimators(const std::string& dir) {
     for (auto& entry : std::filesystem::directory_iterator(dir, ec))
         if (entry.path().extension() == ".json") ++files;
     return platform::AnimatorControllers::loadDirectory(dir) == files;
+}
+
+// --screen and --safe-insets: headless, the screen is a phone's (it can be
+// turned); in a window they size the window.
+void applyScreenOptions(const Options& options, bool windowed) {
+    if (options.screen && !windowed) {
+        platform::Screen::setSize(options.screen->first, options.screen->second);
+        platform::Screen::setTurnable(true);
+    }
+    if (const auto& i = options.safeInsets)
+        platform::Screen::setSafeInsets({(*i)[0], (*i)[1], (*i)[2], (*i)[3]});
 }
 
 } // namespace
@@ -133,6 +147,8 @@ int run(const Options& options) {
     // on using it after run() has returned.
     auto session = std::make_unique<Session>();
     platform::World& world = session->world;
+    applyScreenOptions(options, windowed);
+    world.system<platform::FrameRateDisplay>().setRequested(options.showFps);
     registerAllComponents();
     std::string assetDir = options.assetDir.empty() ? defaultAssetDirectory() : options.assetDir;
     if (!platform::loadAssets(world, {assetDir, platform::dataDirectory(), {}})) return kExitBadAssets;
@@ -165,6 +181,7 @@ int run(const Options& options) {
                 return true;
             };
         if (frames >= 0) window.frames = frames;
+        if (options.screen) window.width = options.screen->first, window.height = options.screen->second;
         window.screenshot = options.screenshot;
         if (!options.replay.empty())
             window.fixedFrameTime = options.dt; // replays step the recorded frame time
@@ -200,6 +217,8 @@ int run(const Options& options) {
     }
 
     world.system<platform::InputSystem>().finishRecording();
+    if (!options.layoutReport.empty() && !platform::writeLayoutReport(world, options.layoutReport))
+        exitCode = 1;
     bool inspected = true;
     if (!options.inspect.empty()) {
         std::string dump = platform::inspectObject(world, options.inspect);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/console.h"
+#include "platform/core/frame_rate_display.h"
 #include "platform/core/settings.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
@@ -63,6 +64,7 @@ bool runWindowFrame(World& world, const WindowOptions& options, DebugOverlay& ov
     renderer.setTarget(drawTo, size.pixelWidth, size.pixelHeight, size.pixelsPerPoint);
     renderer.setPointerLook(router.look());
     bool goOn = !options.beforeFrame || options.beforeFrame();
+    world.system<FrameRateDisplay>().setOverlayOpen(overlay.visible);
     world.runFrame(delta); // draws the world and queues the interface at its render step
     if (Input::getKeyDown(Key::F1)) overlay.visible = !overlay.visible;
     if (options.escapeQuits && Input::getKeyDown(Key::Escape)) goOn = false; // progress is already saved
