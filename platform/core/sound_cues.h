@@ -37,9 +37,7 @@ private:
 };
 
 // Short forms for game code: playSound(world(), "coin").
-inline void playSound(World& world, std::string_view name) {
-    world.system<SoundCues>().play(name);
-}
+inline void playSound(World& world, std::string_view name) { world.system<SoundCues>().play(name); }
 inline void playSoundAt(World& world, std::string_view name, Vec3 position) {
     world.system<SoundCues>().playAt(name, position);
 }
