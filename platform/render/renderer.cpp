@@ -59,6 +59,10 @@ struct Look {
 
 } // namespace
 
+Vec3 skyColour() {
+    return kZenith;
+}
+
 struct RenderResources {
     GLuint shapeProgram = 0, blobProgram = 0, skyProgram = 0, emptyVao = 0;
     std::array<GpuMesh, kKinds> meshes;

@@ -20,6 +20,9 @@ namespace platform {
 class World;
 struct RenderResources;
 
+// The sky's colour overhead; it also fills the bars round a letterboxed game.
+Vec3 skyColour();
+
 class Renderer : public System {
 public:
     explicit Renderer(World& world);

@@ -1,6 +1,8 @@
 #include "platform/render/window_frame.h"
 
+#include <algorithm>
 #include <backends/imgui_impl_opengl3.h>
+#include <cmath>
 #include <filesystem>
 #include <imgui.h>
 #include <string>
@@ -56,6 +58,13 @@ void loadWindowFonts(const Settings& settings) {
         Console::warning("window: icon font " + icons +
                          " not found, icon sprites are drawn as plain rectangles");
     setInterfaceFonts(fonts);
+}
+
+GameViewport gameViewportIn(int pixelWidth, int pixelHeight) {
+    const int w = std::max(pixelWidth, 1), h = std::max(pixelHeight, 1);
+    const int widest = std::max(1, int(std::lround(float(h) * kWidestGameAspect)));
+    if (w <= widest) return {0, 0, w, h};
+    return {(w - widest) / 2, 0, widest, h};
 }
 
 bool runWindowFrame(World& world, const WindowOptions& options, DebugOverlay& overlay, PointerRouter& router,
