@@ -42,11 +42,33 @@ cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/web-toolchain.c
   -DCMAKE_BUILD_TYPE=Release -DCLANWOOD_TESTS=OFF -DCLANWOOD_BENCH=OFF >/dev/null
 cmake --build "$build" -j"${CLANWOOD_WEB_JOBS:-$(nproc)}" --target clanwood
 
+# The home-screen icons are drawn by a native tool from the game's own shapes.
+native_build="$root/build-web/native"
+build_native() {
+  bash "$root/scripts/install-deps.sh" >/dev/null
+  cmake -S "$root" -B "$native_build" -DCMAKE_BUILD_TYPE=Release -DCLANWOOD_WINDOW=OFF \
+    -DCLANWOOD_TESTS=OFF -DCLANWOOD_BENCH=OFF >/dev/null
+  cmake --build "$native_build" -j"${CLANWOOD_WEB_JOBS:-$(nproc)}" --target "$@"
+}
+build_native clanwood_icons
+
 site="$root/build-web/site"
+rm -rf "$site"
 mkdir -p "$site"
-cp "$root/platform/web/index.html" "$build/app/clanwood.js" "$build/app/clanwood.wasm" \
-  "$build/app/clanwood.data" "$site/"
-echo "web build ready in $site"
+cp "$root/platform/web/index.html" "$root/platform/web/app.js" "$root/platform/web/manifest.webmanifest" \
+  "$build/app/clanwood.js" "$build/app/clanwood.wasm" "$build/app/clanwood.data" "$site/"
+"$native_build/app/clanwood_icons" "$site" >/dev/null
+# The service worker caches this build under its content hash and checks each file against its own.
+python3 - "$site" "$root/platform/web/sw.js" <<'PY'
+import hashlib, json, pathlib, sys
+site, template = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+files = {f.name: hashlib.sha256(f.read_bytes()).hexdigest() for f in sorted(site.iterdir()) if f.is_file()}
+build = hashlib.sha256("".join(files[n] for n in sorted(files)).encode()).hexdigest()[:16]
+text = template.read_text().replace('"@BUILD@"', json.dumps(build)).replace("@FILES@", json.dumps(files, indent=2))
+(site / "sw.js").write_text(text)
+(site / "build.txt").write_text(build + "\n")
+PY
+echo "web build $(cat "$site/build.txt") ready in $site"
 
 case "$mode" in
   build) ;;
@@ -55,10 +77,7 @@ case "$mode" in
     frames=600 seed=7
     web=$(cd "$build/app" && node --no-experimental-fetch clanwood.js --headless --frames $frames \
       --seed $seed --dump-store 2>/dev/null | grep -v '^info:')
-    native_build="$root/build-web/native"
-    cmake -S "$root" -B "$native_build" -DCMAKE_BUILD_TYPE=Release -DCLANWOOD_WINDOW=OFF \
-      -DCLANWOOD_TESTS=OFF -DCLANWOOD_BENCH=OFF >/dev/null
-    cmake --build "$native_build" -j"${CLANWOOD_WEB_JOBS:-$(nproc)}" --target clanwood
+    build_native clanwood
     data=$(mktemp -d)
     native=$("$native_build/app/clanwood" --headless --frames $frames --seed $seed --data-dir "$data" \
       --dump-store 2>/dev/null | grep -v '^info:')

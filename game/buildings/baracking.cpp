@@ -9,6 +9,7 @@
 #include "game/common/interface.h"
 #include "game/player/playermovectrl.h"
 #include "game/player/resourcepoint.h"
+#include "platform/core/haptics.h"
 #include "platform/animation/animator.h"
 #include "platform/core/console.h"
 #include "platform/core/format.h"
@@ -218,6 +219,7 @@ void Baracking::buyonetroop() {
     }
     player->FoodResourceCtrl(-(increaserate * float(initialbonus()) + kBaseTroopCost));
     setinitialbonus(initialbonus() + 1);
+    world().system<platform::Haptics>().tap(platform::HapticKind::Purchase);
     ui::setInteractable(total, findexchangemetrics() > 0);
     setvalues();
     Console::info("button1 pressed and executed");

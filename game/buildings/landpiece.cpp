@@ -7,6 +7,7 @@
 #include "game/player/playermovectrl.h"
 #include "game/progression/analytics.h"
 #include "game/progression/tutorialcontroller.h"
+#include "platform/core/haptics.h"
 #include "platform/animation/animator.h"
 #include "platform/core/format.h"
 #include "platform/core/object.h"
@@ -61,8 +62,10 @@ void LandPiece::tryunlocking(float amount, bool atstart) {
     // + 0.0f: a ceiling of a value just below zero prints as 0, not -0.
     ui::setText(unlockremaining, platform::formatFloat(std::ceil(left) + 0.0f));
     if (left <= 0) {
-        if (!atstart)
+        if (!atstart) {
             if (auto* analytics = Analytics::instance.get()) analytics->levelwin();
+            world().system<platform::Haptics>().tap(platform::HapticKind::Purchase);
+        }
         unlock();
     }
 }

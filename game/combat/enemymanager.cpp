@@ -11,6 +11,7 @@
 #include "game/player/playermovectrl.h"
 #include "game/progression/analytics.h"
 #include "game/progression/tutorialcontroller.h"
+#include "platform/core/haptics.h"
 #include "platform/core/console.h"
 #include "platform/core/format.h"
 #include "platform/core/object.h"
@@ -148,6 +149,7 @@ void EnemyManager::killplayertroop(troopCtrl* playertroop, Vec3 lookpos, float t
         return;
     }
     barracks->killtroop(playertroop, lookpos, time);
+    world().system<platform::Haptics>().tap(platform::HapticKind::Hit);
     const int left = livecount(barracks->troops);
     Console::info("killed a troop. troopcount is now " + std::to_string(left));
     if (vanquished || left > 0) return;
