@@ -59,15 +59,7 @@ cp "$root/platform/web/index.html" "$root/platform/web/app.js" "$root/platform/w
   "$build/app/clanwood.js" "$build/app/clanwood.wasm" "$build/app/clanwood.data" "$site/"
 "$native_build/app/clanwood_icons" "$site" >/dev/null
 # The service worker caches this build under its content hash and checks each file against its own.
-python3 - "$site" "$root/platform/web/sw.js" <<'PY'
-import hashlib, json, pathlib, sys
-site, template = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
-files = {f.name: hashlib.sha256(f.read_bytes()).hexdigest() for f in sorted(site.iterdir()) if f.is_file()}
-build = hashlib.sha256("".join(files[n] for n in sorted(files)).encode()).hexdigest()[:16]
-text = template.read_text().replace('"@BUILD@"', json.dumps(build)).replace("@FILES@", json.dumps(files, indent=2))
-(site / "sw.js").write_text(text)
-(site / "build.txt").write_text(build + "\n")
-PY
+python3 "$root/scripts/web_site.py" "$site" "$root/platform/web/sw.js" >/dev/null
 echo "web build $(cat "$site/build.txt") ready in $site"
 
 case "$mode" in

@@ -112,7 +112,8 @@
       registration.addEventListener("updatefound", () => watch(registration.installing));
       navigator.serviceWorker.ready.then(() => { app.worker = "ready"; });
       if (navigator.serviceWorker.controller) app.worker = "controlled";
-      app.checkForUpdate = () => registration.update();
+      // Every visit asks the server for a newer build (offline, the ask fails and the copy plays on).
+      if (navigator.serviceWorker.controller) registration.update().catch(() => {});
     }, (e) => { app.worker = "failed: " + e; });
   } else {
     app.worker = "unavailable";
