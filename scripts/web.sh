@@ -10,7 +10,8 @@
 #   bash scripts/web.sh --check      build, run the game headless under node and
 #                                    compare its store with the native one's
 #   bash scripts/web.sh --test       build, then play it in headless chromium
-#                                    (tests/web/browser_test.py; installs chromium)
+#                                    (tests/web/browser_test.py, then the page as an
+#                                    installed app: tests/web/app_test.py; installs chromium)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 port=8080
@@ -84,8 +85,10 @@ case "$mode" in
     ;;
   test)
     python3 "$root/tests/web/devtools_test.py"
-    exec python3 "$root/tests/web/browser_test.py" --site "$site" \
+    python3 "$root/tests/web/browser_test.py" --site "$site" \
       --screenshot "$root/build-web/browser_test.png" --json "$root/build-web/browser_test.json"
+    exec python3 "$root/tests/web/app_test.py" --site "$site" --out "$root/build-web/app_test" \
+      --json "$root/build-web/app_test.json"
     ;;
   serve)
     echo "serving on http://$bind:$port/ (Ctrl-C stops)"
