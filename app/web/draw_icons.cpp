@@ -138,7 +138,8 @@ std::vector<std::uint8_t> paint(const std::vector<Patch>& patches, int size, boo
                 if (corner > 0 && c.x * c.x + c.y * c.y > corner * corner) continue;
                 const Vec2 p{(u.x - 0.5f) / shrink + 0.5f, (u.y - 0.5f) / shrink + 0.5f};
                 Color colour = mix(kSkyLow, kSkyTop, std::clamp(u.y, 0.0f, 1.0f));
-                const float ground = (p.x - 0.5f) * (p.x - 0.5f) / 0.30f + (p.y - 0.2f) * (p.y - 0.2f) / 0.012f;
+                const float ground =
+                    (p.x - 0.5f) * (p.x - 0.5f) / 0.30f + (p.y - 0.2f) * (p.y - 0.2f) / 0.012f;
                 if (ground < 1 || u.y < 0.2f * shrink + 0.5f - 0.5f * shrink) colour = kGrass;
                 for (const Patch& patch : patches)
                     if (inside(patch.outline, p)) colour = patch.color;
@@ -172,10 +173,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "clanwood_icons: the PineTree and Coin templates have no shapes\n");
         return 1;
     }
-    std::stable_sort(patches.begin(), patches.end(), [](const Patch& a, const Patch& b) { return a.depth < b.depth; });
+    std::stable_sort(patches.begin(), patches.end(),
+                     [](const Patch& a, const Patch& b) { return a.depth < b.depth; });
     bool ok = true;
-    for (auto [file, size, maskable] : {std::tuple{"icon-192.png", 192, false}, std::tuple{"icon-512.png", 512, false},
-                                        std::tuple{"icon-maskable-512.png", 512, true}})
+    for (auto [file, size, maskable] :
+         {std::tuple{"icon-192.png", 192, false}, std::tuple{"icon-512.png", 512, false},
+          std::tuple{"icon-maskable-512.png", 512, true}})
         ok &= platform::writeScreenshotPng(dir + "/" + file, size, size, paint(patches, size, maskable));
     return ok ? 0 : 1;
 }

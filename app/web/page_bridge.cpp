@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/assets/inspect.h"
-#include "platform/core/world.h"
 #include "platform/core/game_pause.h"
+#include "platform/core/world.h"
 #include "platform/store/store.h"
 #include "platform/ui/layout_report.h"
 
@@ -48,7 +48,8 @@ EMSCRIPTEN_KEEPALIVE double clanwood_frames() {
 // drawable pixels from the canvas's top-left corner.
 EMSCRIPTEN_KEEPALIVE const char* clanwood_layout() {
     platform::World* world = platform::World::currentOrNull();
-    return give(world ? platform::formatLayoutReport(platform::visibleInterfaceLayout(*world)) : std::string());
+    return give(world ? platform::formatLayoutReport(platform::visibleInterfaceLayout(*world))
+                      : std::string());
 }
 
 // The reasons the game's pause holds, comma-separated; empty while it runs.

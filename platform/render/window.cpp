@@ -2,9 +2,9 @@
 
 #include <SDL2/SDL.h>
 #include <algorithm>
-#include <cfloat>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <cfloat>
 #include <cstdlib>
 #include <imgui.h>
 #include <vector>
@@ -114,7 +114,8 @@ struct PointerSpace {
     GameViewport viewport;
 
     Vec2 fromWindowPoint(int x, int y) const {
-        return {float(x) * scaleX - float(viewport.x), float(pixelHeight) - float(y) * scaleY - float(viewport.y)};
+        return {float(x) * scaleX - float(viewport.x),
+                float(pixelHeight) - float(y) * scaleY - float(viewport.y)};
     }
     // Touch positions come as fractions of the window, from the top.
     Vec2 fromFraction(float x, float y) const {
@@ -290,8 +291,9 @@ private:
         SDL_GetWindowSize(window_.window, &windowW, &windowH);
         SDL_GL_GetDrawableSize(window_.window, &pixelW, &pixelH);
         pixelW = std::max(pixelW, 1), pixelH = std::max(pixelH, 1);
-        PointerSpace space{float(pixelW) / float(std::max(windowW, 1)), float(pixelH) / float(std::max(windowH, 1)),
-                           pixelW, pixelH, gameViewportIn(pixelW, pixelH)};
+        PointerSpace space{float(pixelW) / float(std::max(windowW, 1)),
+                           float(pixelH) / float(std::max(windowH, 1)), pixelW, pixelH,
+                           gameViewportIn(pixelW, pixelH)};
         Screen::setSize(space.viewport.width, space.viewport.height);
         return space;
     }
@@ -311,7 +313,8 @@ private:
         ImGui_ImplSDL2_NewFrame();
         ImGuiIO& io = ImGui::GetIO();
         const float shiftX = float(space.viewport.x) / space.scaleX;
-        io.DisplaySize = ImVec2(float(space.viewport.width) / space.scaleX, float(space.viewport.height) / space.scaleY);
+        io.DisplaySize =
+            ImVec2(float(space.viewport.width) / space.scaleX, float(space.viewport.height) / space.scaleY);
         if (io.MousePos.x > -FLT_MAX) io.MousePos.x -= shiftX;
         ImGui::NewFrame();
     }
@@ -345,7 +348,8 @@ private:
         if (window_.offscreen && result.frames == frameLimit_) {
             took_ = true;
             const auto pixels = shot_.read();
-            if (!writeScreenshotPng(options_.screenshot, space.pixelWidth, space.pixelHeight, pixels)) result.ok = false;
+            if (!writeScreenshotPng(options_.screenshot, space.pixelWidth, space.pixelHeight, pixels))
+                result.ok = false;
         }
         if (window_.offscreen) shot_.showIn(space.pixelWidth, space.pixelHeight);
         SDL_GL_SwapWindow(window_.window);

@@ -30,8 +30,8 @@ struct Shape {
 
 // Portrait 9:16, 9:19.5, 9:21, a 3:4 tablet, and a sideways phone.
 constexpr Shape kShapes[] = {
-    {"9:16", 1080, 1920, 0, 0, 0, 0},      {"9:19.5", 1170, 2532, 0, 141, 0, 102},
-    {"9:21", 1080, 2520, 0, 120, 0, 90},   {"3:4", 1536, 2048, 0, 48, 0, 40},
+    {"9:16", 1080, 1920, 0, 0, 0, 0},          {"9:19.5", 1170, 2532, 0, 141, 0, 102},
+    {"9:21", 1080, 2520, 0, 120, 0, 90},       {"3:4", 1536, 2048, 0, 48, 0, 40},
     {"sideways", 2532, 1170, 141, 0, 141, 63},
 };
 
@@ -53,7 +53,8 @@ std::vector<Element> readReport(const std::string& file) {
 // counter's icon sits inside the counter by design).
 bool hasParentIn(const Element& e, const std::vector<Element>& all) {
     for (const Element& other : all)
-        if (e.path.size() > other.path.size() && e.path.compare(0, other.path.size() + 1, other.path + "/") == 0)
+        if (e.path.size() > other.path.size() &&
+            e.path.compare(0, other.path.size() + 1, other.path + "/") == 0)
             return true;
     return false;
 }
@@ -85,7 +86,8 @@ public:
     void TearDown() override { fs::remove_all(root); }
 
     std::vector<Element> layoutAt(const Shape& s) const {
-        const std::string file = (root / (std::string("layout-") + std::to_string(s.width) + ".tsv")).string();
+        const std::string file =
+            (root / (std::string("layout-") + std::to_string(s.width) + ".tsv")).string();
         const std::string insets = std::to_string(s.left) + "," + std::to_string(s.top) + "," +
                                    std::to_string(s.right) + "," + std::to_string(s.bottom);
         // From the splash, as a player starts: the framework brings the consent module.
@@ -130,7 +132,8 @@ TEST_P(LayoutReport, EveryShapeKeepsTheInterfaceWholeAndApart) {
         if (sawPages) continue; // the pages cover the game, as a modal card does
         for (std::size_t i = 0; i < groups.size(); ++i)
             for (std::size_t j = i + 1; j < groups.size(); ++j)
-                EXPECT_FALSE(overlap(groups[i], groups[j])) << groups[i].path << " overlaps " << groups[j].path;
+                EXPECT_FALSE(overlap(groups[i], groups[j]))
+                    << groups[i].path << " overlaps " << groups[j].path;
     }
 }
 

@@ -125,7 +125,8 @@ TEST_F(BarracksTest, WithOneHundredTwentyFoodTwoTroopsAndThenTheButtonIsOff) {
     setFood(120);
     loadBarracks();
     int purchaseTaps = 0; // the phone's vibration: once for each troop bought, none for a refused click
-    world->system<Haptics>().setDevice([&](HapticKind kind) { purchaseTaps += kind == HapticKind::Purchase; });
+    world->system<Haptics>().setDevice(
+        [&](HapticKind kind) { purchaseTaps += kind == HapticKind::Purchase; });
     enterPanel();
     struct Step {
         float food;
