@@ -78,7 +78,7 @@ bool runWindowFrame(World& world, const WindowOptions& options, DebugOverlay& ov
     if (Input::getKeyDown(Key::F1)) overlay.visible = !overlay.visible;
     if (options.escapeQuits && Input::getKeyDown(Key::Escape)) goOn = false; // progress is already saved
     overlay.draw(world, real);
-    drawAdOverlay(size.pixelWidth, size.pixelHeight, size.pixelsPerPoint);
+    drawAdOverlay(size.pixelHeight, size.pixelsPerPoint);
 
     ImGui::Render();
     glBindFramebuffer(GL_FRAMEBUFFER, drawTo);
