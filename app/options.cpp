@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -29,6 +30,11 @@ const char* usageText() {
            "  --autoplay-limit M  minutes of game time the bot has to win (default 60)\n"
            "  --report DIR        with --autoplay, write autoplay.csv, .png and milestones.csv to DIR\n"
            "  --audio-out FILE    write the game's sound to a 48 kHz WAV file (window or headless)\n"
+           "  --screen WxH        the screen (or window) size in pixels, e.g. 1170x2532\n"
+           "  --safe-insets L,T,R,B  pixels at each edge kept clear (a phone's notch, home bar)\n"
+           "  --layout-report FILE  after the run, write each visible interface element's\n"
+           "                      rectangle (path, x, y, width, height from the top-left) to FILE\n"
+           "  --show-fps          show the frame-rate label (otherwise only with the F1 overlay)\n"
            "  --help              this text\n";
 }
 
@@ -37,6 +43,19 @@ namespace {
 template <class T> bool parseNumber(const std::string& s, T& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
+}
+
+// "W<sep>H..." as whole numbers, each within [low, high].
+template <std::size_t N>
+bool parseNumberList(const std::string& s, char sep, int low, int high, std::array<int, N>& out) {
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < N; ++k) {
+        std::size_t end = k + 1 < N ? s.find(sep, at) : s.size();
+        if (end == std::string::npos || !parseNumber(s.substr(at, end - at), out[k])) return false;
+        if (out[k] < low || out[k] > high) return false;
+        at = end + 1;
+    }
+    return true;
 }
 
 // One flag: its name, whether a value follows it, and what it sets. A flag
@@ -96,6 +115,22 @@ bool setAutoplayLimit(Options& o, const std::string& v, std::string& e) {
     return true;
 }
 
+bool setScreen(Options& o, const std::string& v, std::string& e) {
+    std::array<int, 2> size{};
+    if (!parseNumberList(v, 'x', 1, 16384, size))
+        return refuse(e, "--screen", "a size in pixels as WIDTHxHEIGHT (1 to 16384 each)", v);
+    o.screen = std::pair{size[0], size[1]};
+    return true;
+}
+
+bool setSafeInsets(Options& o, const std::string& v, std::string& e) {
+    std::array<int, 4> insets{};
+    if (!parseNumberList(v, ',', 0, 16384, insets))
+        return refuse(e, "--safe-insets", "four pixel counts LEFT,TOP,RIGHT,BOTTOM", v);
+    o.safeInsets = insets;
+    return true;
+}
+
 // "ACTION:K": the store batch to kill the game inside, after its K-th write.
 bool setKillInAction(Options& o, const std::string& v, std::string& e) {
     const std::size_t colon = v.rfind(':');
@@ -133,6 +168,10 @@ const std::vector<Flag>& flagTable() {
         text("--write-journal", &Options::writeJournal),
         text("--report", &Options::report),
         text("--audio-out", &Options::audioOut),
+        text("--layout-report", &Options::layoutReport),
+        onOff("--show-fps", &Options::showFps),
+        {"--screen", true, setScreen},
+        {"--safe-insets", true, setSafeInsets},
     };
     return table;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The executable's command line.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -27,11 +29,15 @@ struct Options {
     std::string killInAction; // crash trials: the store batch to kill the game inside
     int killAfterWrites = 0;  // ... after its this-many-th write
     bool dumpStore = false;
-    bool newGame = false;                      // move the saved game aside (after asking) and start anew
-    bool autoplay = false;                     // the bot plays
-    std::optional<float> autoplayLimitMinutes; // game time it has to win (default 60)
-    std::string report;                        // folder for the bot's CSV and chart
-    std::string audioOut;                      // WAV file the game's mix is written to
+    bool newGame = false;                         // move the saved game aside (after asking) and start anew
+    bool autoplay = false;                        // the bot plays
+    std::optional<float> autoplayLimitMinutes;    // game time it has to win (default 60)
+    std::string report;                           // folder for the bot's CSV and chart
+    std::string audioOut;                         // WAV file the game's mix is written to
+    std::string layoutReport;                     // file for the interface's rectangles after the run
+    std::optional<std::pair<int, int>> screen;    // the screen (window) size in pixels
+    std::optional<std::array<int, 4>> safeInsets; // left, top, right, bottom in pixels
+    bool showFps = false;                         // the frame-rate label without the overlay
     bool help = false;
 };
 

@@ -76,6 +76,7 @@ bool checkOutputPaths(const Options& o, std::string& error) {
         {"--record", &o.record},
         {"--screenshot", &o.screenshot},
         {"--audio-out", &o.audioOut},
+        {"--layout-report", &o.layoutReport},
     };
     for (const auto& [flag, path] : files)
         if (!path->empty() && !checkOutputFile(flag, *path, error)) return false;

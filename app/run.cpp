@@ -23,6 +23,7 @@
 #include "platform/audio/sound_system.h"
 #include "platform/core/application.h"
 #include "platform/core/console.h"
+#include "platform/core/frame_rate_display.h"
 #include "platform/core/game_pause.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
@@ -34,6 +35,8 @@
 #include "platform/render/window.h"
 #endif
 #include "platform/store/store.h"
+#include "platform/ui/layout_report.h"
+#include "platform/ui/screen.h"
 
 namespace app {
 
@@ -71,6 +74,17 @@ bool startSound(platform::World& world, const Options& options, bool windowed) {
     }
     platform::Console::info(error + "; the game plays without sound");
     return true;
+}
+
+// --screen and --safe-insets: headless, the screen is a phone's (it can be
+// turned); in a window they size the window.
+void applyScreenOptions(const Options& options, bool windowed) {
+    if (options.screen && !windowed) {
+        platform::Screen::setSize(options.screen->first, options.screen->second);
+        platform::Screen::setTurnable(true);
+    }
+    if (const auto& i = options.safeInsets)
+        platform::Screen::setSafeInsets({(*i)[0], (*i)[1], (*i)[2], (*i)[3]});
 }
 
 } // namespace
@@ -124,8 +138,11 @@ int prepareRun(const Options& options, Session& session) {
         return kExitBadFlags;
     }
     // A replay runs as recorded: its header's seed, frame time and scene, unless a flag disagrees.
-    platform::RunSettings settings{
-        options.seed, options.dt, options.scene.empty() ? std::nullopt : std::optional(options.scene), {}};
+    std::optional<platform::Vec2i> screen;
+    if (options.screen) screen = platform::Vec2i(options.screen->first, options.screen->second);
+    platform::RunSettings settings{options.seed, options.dt,
+                                   options.scene.empty() ? std::nullopt : std::optional(options.scene),
+                                   screen};
     if (!platform::settleRunSettings(session.input, settings, error)) {
         Console::error(error);
         return kExitBadFlags;
@@ -190,6 +207,8 @@ int chooseWindow(const Options& options, bool& windowed) {
 // The components, the assets, the framework and the first scene; then the input.
 int loadWorld(const Options& options, Session& session) {
     platform::World& world = session.world;
+    applyScreenOptions(options, session.windowed);
+    world.system<platform::FrameRateDisplay>().setRequested(options.showFps);
     registerAllComponents();
     std::string assetDir = options.assetDir.empty() ? defaultAssetDirectory() : options.assetDir;
     if (!platform::loadAssets(world, {assetDir, platform::dataDirectory(), {}})) return kExitBadAssets;
@@ -234,6 +253,7 @@ bool runFrames(const Options& options, std::unique_ptr<Session>& session, bool& 
             return true;
         };
         if (frames >= 0) window.frames = frames;
+        if (options.screen) window.width = options.screen->first, window.height = options.screen->second;
         window.screenshot = options.screenshot;
         if (!options.replay.empty())
             window.fixedFrameTime = session->frameTime; // replays step the recorded frame time
@@ -279,6 +299,8 @@ int finishRun(const Options& options, Session& session) {
         }
     }
     world.system<platform::InputSystem>().finishRecording();
+    if (!options.layoutReport.empty() && !platform::writeLayoutReport(world, options.layoutReport))
+        exitCode = 1;
     bool inspected = true;
     if (!options.inspect.empty()) {
         std::string dump = platform::inspectObject(world, options.inspect);

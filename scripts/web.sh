@@ -10,7 +10,9 @@
 #   bash scripts/web.sh --check      build, run the game headless under node and
 #                                    compare its store with the native one's
 #   bash scripts/web.sh --test       build, then play it in headless chromium
-#                                    (tests/web/audio_test.py, browser_test.py; installs chromium)
+#                                    (tests/web/audio_test.py, browser_test.py, then the
+#                                    page as an installed app: tests/web/app_test.py;
+#                                    installs chromium)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 port=8080
@@ -42,11 +44,25 @@ cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/web-toolchain.c
   -DCMAKE_BUILD_TYPE=Release -DCLANWOOD_TESTS=OFF -DCLANWOOD_BENCH=OFF >/dev/null
 cmake --build "$build" -j"${CLANWOOD_WEB_JOBS:-$(nproc)}" --target clanwood
 
+# The home-screen icons are drawn by a native tool from the game's own shapes.
+native_build="$root/build-web/native"
+build_native() {
+  bash "$root/scripts/install-deps.sh" >/dev/null
+  cmake -S "$root" -B "$native_build" -DCMAKE_BUILD_TYPE=Release -DCLANWOOD_WINDOW=OFF \
+    -DCLANWOOD_TESTS=OFF -DCLANWOOD_BENCH=OFF >/dev/null
+  cmake --build "$native_build" -j"${CLANWOOD_WEB_JOBS:-$(nproc)}" --target "$@"
+}
+build_native clanwood_icons
+
 site="$root/build-web/site"
+rm -rf "$site"
 mkdir -p "$site"
-cp "$root/platform/web/index.html" "$build/app/clanwood.js" "$build/app/clanwood.wasm" \
-  "$build/app/clanwood.data" "$site/"
-echo "web build ready in $site"
+cp "$root/platform/web/index.html" "$root/platform/web/app.js" "$root/platform/web/manifest.webmanifest" \
+  "$build/app/clanwood.js" "$build/app/clanwood.wasm" "$build/app/clanwood.data" "$site/"
+"$native_build/app/clanwood_icons" "$site" >/dev/null
+# The service worker caches this build under its content hash and checks each file against its own.
+python3 "$root/scripts/web_site.py" "$site" "$root/platform/web/sw.js" >/dev/null
+echo "web build $(cat "$site/build.txt") ready in $site"
 
 case "$mode" in
   build) ;;
@@ -55,10 +71,7 @@ case "$mode" in
     frames=600 seed=7
     web=$(cd "$build/app" && node --no-experimental-fetch clanwood.js --headless --frames $frames \
       --seed $seed --dump-store 2>/dev/null | grep -v '^info:')
-    native_build="$root/build-web/native"
-    cmake -S "$root" -B "$native_build" -DCMAKE_BUILD_TYPE=Release -DCLANWOOD_WINDOW=OFF \
-      -DCLANWOOD_TESTS=OFF -DCLANWOOD_BENCH=OFF >/dev/null
-    cmake --build "$native_build" -j"${CLANWOOD_WEB_JOBS:-$(nproc)}" --target clanwood
+    build_native clanwood
     data=$(mktemp -d)
     native=$("$native_build/app/clanwood" --headless --frames $frames --seed $seed --data-dir "$data" \
       --dump-store 2>/dev/null | grep -v '^info:')
@@ -74,8 +87,10 @@ case "$mode" in
   test)
     python3 "$root/tests/web/devtools_test.py"
     python3 "$root/tests/web/audio_test.py" --site "$site"
-    exec python3 "$root/tests/web/browser_test.py" --site "$site" \
+    python3 "$root/tests/web/browser_test.py" --site "$site" \
       --screenshot "$root/build-web/browser_test.png" --json "$root/build-web/browser_test.json"
+    exec python3 "$root/tests/web/app_test.py" --site "$site" --out "$root/build-web/app_test" \
+      --json "$root/build-web/app_test.json"
     ;;
   serve)
     echo "serving on http://$bind:$port/ (Ctrl-C stops)"

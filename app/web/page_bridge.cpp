@@ -1,13 +1,16 @@
 // What the page (and the browser test driving it) reads of the running game:
-// the active scene, the store, an object's fields and the frame count. The
+// the active scene, the store, an object's fields, the frame count and the
+// interface's layout. The
 // texts stay valid until the next call.
 #include <emscripten.h>
 
 #include <string>
 
 #include "platform/assets/inspect.h"
+#include "platform/core/game_pause.h"
 #include "platform/core/world.h"
 #include "platform/store/store.h"
+#include "platform/ui/layout_report.h"
 
 namespace {
 std::string answer;
@@ -39,6 +42,23 @@ EMSCRIPTEN_KEEPALIVE const char* clanwood_inspect(const char* path) {
 EMSCRIPTEN_KEEPALIVE double clanwood_frames() {
     platform::World* world = platform::World::currentOrNull();
     return world ? double(world->clock().frameCount()) : 0.0;
+}
+
+// The visible interface, a "path<TAB>x<TAB>y<TAB>width<TAB>height" line each, in
+// drawable pixels from the canvas's top-left corner.
+EMSCRIPTEN_KEEPALIVE const char* clanwood_layout() {
+    platform::World* world = platform::World::currentOrNull();
+    return give(world ? platform::formatLayoutReport(platform::visibleInterfaceLayout(*world))
+                      : std::string());
+}
+
+// The reasons the game's pause holds, comma-separated; empty while it runs.
+EMSCRIPTEN_KEEPALIVE const char* clanwood_pause() {
+    platform::World* world = platform::World::currentOrNull();
+    std::string reasons;
+    if (auto* pause = world ? world->findSystem<platform::GamePause>() : nullptr)
+        for (const std::string& r : pause->reasons()) reasons += (reasons.empty() ? "" : ",") + r;
+    return give(reasons);
 }
 
 } // extern "C"

@@ -2,14 +2,18 @@
 """The web build against the native one, on this machine, in one run.
 
   simulation  the bot plays the same seeded game to victory headless, in
-              headless chromium (WebAssembly) and natively; the figure is
-              wall time per simulated frame, and their ratio
-  download    what a phone downloads (the page, the module, the package),
-              compressed with gzip -9 as a server would send it
+              headless chromium (WebAssembly) and natively, the two taking
+              turns for --rounds rounds so both see the same machine; the
+              figure is wall time per simulated frame (the median of the
+              rounds), and their ratio
+  download    what a phone downloads (every file of the site: the page, its
+              script, the service worker, the manifest, the icons, the module
+              and the package), compressed with gzip -9 as a server would send it
   load        from opening the page to the game scene being active, with a
-              fresh profile and with the files already cached (a reload)
+              fresh profile, with the files already cached (a reload), and
+              reloaded with the network cut (the service worker's copy)
 
-Usage: browser_bench.py --site DIR --native PATH [--seed N] [--json PATH]
+Usage: browser_bench.py --site DIR --native PATH [--seed N] [--rounds N] [--json PATH]
 """
 
 import argparse
@@ -18,6 +22,7 @@ import json
 import os
 import re
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -86,13 +91,20 @@ def browser_run(browser, url):
 
 def load_times(browser, url):
     browser.emulate_phone()
+    browser.command("Network.enable")
     figures = []
-    for step in ("fresh", "reload"):
+    for step in ("fresh", "reload", "offline"):
         if step == "fresh":
             browser.navigate(url)
-        else:
+        elif step == "reload":
             browser.reload()
-        figures.append(browser.wait_for("window.clanwood && clanwood.loadedAt", 60))
+        else:
+            # Once the service worker holds the build, the network is cut.
+            browser.wait_for("clanwood.app.worker === 'ready' || clanwood.app.worker === 'controlled'", 60)
+            browser.command("Network.emulateNetworkConditions",
+                            {"offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+            browser.reload()
+        figures.append(browser.wait_for("window.clanwood && clanwood.scene() === 'game' && clanwood.loadedAt", 60))
     return figures
 
 
@@ -101,45 +113,52 @@ def main(argv):
     parser.add_argument("--site", required=True)
     parser.add_argument("--native", required=True)
     parser.add_argument("--seed", type=int, default=3)
+    parser.add_argument("--rounds", type=int, default=3, help="native and browser runs, taking turns")
     parser.add_argument("--json")
     args = parser.parse_args(argv)
 
     sizes = {}
-    for name in SITE_FILES:
+    for name in sorted(f for f in os.listdir(args.site) if f != "build.txt"):
         with open(os.path.join(args.site, name), "rb") as f:
             raw = f.read()
         sizes[name] = (len(raw), len(gzip.compress(raw, 9)))
     download = sum(z for _, z in sizes.values())
 
-    native_s, native_frames = native_run(args.native, args.seed)
     bench_site = bench_page(args.site, args.seed)
     servers = [browser_test.serve(args.site), browser_test.serve(bench_site)]
+    native_times, web_times = [], []
     try:
         with devtools.Browser(devtools.WEBGL_FLAGS) as browser:
-            web_s, web_frames = browser_run(
-                browser, "http://127.0.0.1:%d/bench.html" % servers[1].server_address[1])
+            for _ in range(max(args.rounds, 1)):
+                native_s, native_frames = native_run(args.native, args.seed)
+                native_times.append(native_s / native_frames)
+                web_s, web_frames = browser_run(
+                    browser, "http://127.0.0.1:%d/bench.html" % servers[1].server_address[1])
+                web_times.append(web_s / web_frames)
         with devtools.Browser(devtools.WEBGL_FLAGS) as browser:
-            fresh_ms, cached_ms = load_times(
+            fresh_ms, cached_ms, offline_ms = load_times(
                 browser, "http://127.0.0.1:%d/index.html" % servers[0].server_address[1])
     finally:
         for server in servers:
             server.shutdown()
         shutil.rmtree(bench_site, ignore_errors=True)
 
-    native_us = native_s / native_frames * 1e6
-    web_us = web_s / web_frames * 1e6
-    print("simulation: browser %.0f us/frame (%d frames in %.1f s), native %.0f us/frame "
-          "(%d frames in %.1f s): %.2fx (goal 2x)"
-          % (web_us, web_frames, web_s, native_us, native_frames, native_s, web_us / native_us))
+    native_us = statistics.median(native_times) * 1e6
+    web_us = statistics.median(web_times) * 1e6
+    print("simulation: browser %.0f us/frame, native %.0f us/frame (%d frames, medians of %d rounds"
+          " taking turns): %.2fx (goal 2x)"
+          % (web_us, native_us, native_frames, len(native_times), web_us / native_us))
     for name, (raw, packed) in sizes.items():
         print("download: %-14s %9d bytes, %9d gzip -9" % (name, raw, packed))
     print("download: %.2f MB compressed (goal 8 MB)" % (download / 1e6))
     print("load to the game scene: %.0f ms fresh, %.0f ms reloaded (goal 3000 ms)" % (fresh_ms, cached_ms))
+    print("load to the game scene offline, from the service worker's copy: %.0f ms (goal 1500 ms)" % offline_ms)
     if args.json:
         with open(args.json, "w") as f:
             json.dump({"browserFrameMicroseconds": web_us, "nativeFrameMicroseconds": native_us,
                        "ratio": web_us / native_us, "downloadBytes": download,
-                       "files": sizes, "loadMs": fresh_ms, "reloadMs": cached_ms}, f, indent=2)
+                       "files": sizes, "loadMs": fresh_ms, "reloadMs": cached_ms,
+                       "offlineReloadMs": offline_ms, "rounds": len(native_times)}, f, indent=2)
     return 0
 
 

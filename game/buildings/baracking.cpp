@@ -13,6 +13,7 @@
 #include "platform/animation/animator.h"
 #include "platform/core/console.h"
 #include "platform/core/format.h"
+#include "platform/core/haptics.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
 #include "platform/core/resources.h"
@@ -263,6 +264,7 @@ void Baracking::buyonetroop() {
     playSound(world(), "troop_bought");
     player->FoodResourceCtrl(-singletroopcost());
     setinitialbonus(initialbonus() + 1);
+    world().system<platform::Haptics>().tap(platform::HapticKind::Purchase);
     ui::setInteractable(total, findexchangemetrics() > 0);
     setvalues();
     Console::info("button1 pressed and executed");

@@ -10,6 +10,7 @@
 #include "game/player/playermovectrl.h"
 #include "platform/animation/animator.h"
 #include "platform/core/format.h"
+#include "platform/core/haptics.h"
 #include "platform/core/object.h"
 #include "platform/core/sound_cues.h"
 #include "platform/core/time.h"
@@ -69,6 +70,7 @@ void LandPiece::tryunlocking(float amount, bool atstart) {
         if (!atstart) {
             if (auto* analytics = provider<LevelReport>()) analytics->levelwin();
             platform::playSoundAt(world(), "plot_bought", transform().position());
+            world().system<platform::Haptics>().tap(platform::HapticKind::Purchase);
         }
         unlock();
     }

@@ -13,6 +13,7 @@
 #include "game/player/playermovectrl.h"
 #include "platform/core/console.h"
 #include "platform/core/format.h"
+#include "platform/core/haptics.h"
 #include "platform/core/object.h"
 #include "platform/core/sound_cues.h"
 #include "platform/core/world.h"
@@ -152,6 +153,7 @@ void EnemyManager::killplayertroop(troopCtrl* playertroop, Vec3 lookpos, float t
         return;
     }
     barracks->killtroop(playertroop, lookpos, time);
+    world().system<platform::Haptics>().tap(platform::HapticKind::Hit);
     const int left = barracks->livetroops();
     Console::info("killed a troop. troopcount is now " + std::to_string(left));
     if (vanquished || left > 0) return;

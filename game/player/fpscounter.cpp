@@ -3,6 +3,7 @@
 #include "game/common/input.h"
 #include "game/common/interface.h"
 #include "platform/core/format.h"
+#include "platform/core/frame_rate_display.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
@@ -29,8 +30,11 @@ void FPSCounter::start() {
 }
 
 void FPSCounter::update() {
+    if (!fps) return;
+    const bool shown = world().system<FrameRateDisplay>().shown();
+    if (fps->enabled() != shown) fps->setEnabled(shown);
     float dt = Time::unscaledDeltaTime();
-    if (fps && dt > 0) ui::setText(fps.get(), formatOneDecimal(1.0f / dt));
+    if (shown && dt > 0) ui::setText(fps.get(), formatOneDecimal(1.0f / dt));
 }
 
 } // namespace game

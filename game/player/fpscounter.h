@@ -1,5 +1,6 @@
 #pragma once
-// A debug label with the frame rate; lifts the frame-rate cap when created.
+// A debug label with the frame rate, shown only with the debug overlay or
+// --show-fps; lifts the frame-rate cap when created.
 #include "platform/core/component.h"
 #include "platform/core/fields.h"
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/services/ad_network.h"
+#include "platform/ui/screen.h"
 
 namespace platform {
 
@@ -27,10 +28,12 @@ void centredText(ImDrawList* draw, ImVec2 centre, float size, ImU32 colour, cons
     draw->AddText(font, size, ImVec2(centre.x - extent.x / 2, centre.y - extent.y / 2), colour, text.c_str());
 }
 
-void drawBanners(int screenWidth, int screenHeight, Vec2 perPoint) {
+void drawBanners(int screenHeight, Vec2 perPoint) {
     ImDrawList* draw = ImGui::GetBackgroundDrawList();
     for (const BannerView& banner : AdNetwork::visibleBanners()) {
-        ScreenRect r = bannerRect(banner.position, screenWidth, screenHeight);
+        // Banners keep inside the safe area, clear of a notch and a home bar.
+        ScreenRect r = bannerRect(banner.position, Screen::safeWidth(), Screen::safeHeight());
+        r.x += float(Screen::safeX()), r.y += float(Screen::safeY());
         ImVec2 min(r.x / perPoint.x, (float(screenHeight) - r.y - r.height) / perPoint.y);
         ImVec2 max((r.x + r.width) / perPoint.x, (float(screenHeight) - r.y) / perPoint.y);
         draw->AddRectFilled(min, max, rgba(banner.background));
@@ -71,9 +74,13 @@ void drawFullScreenAd(const FullScreenAdView& ad) {
                         ImVec2(barMin.x + (barMax.x - barMin.x) * std::clamp(played, 0.0f, 1.0f), barMax.y),
                         IM_COL32(90, 200, 110, 255));
 
-    // The close button, top right.
+    // The close button, top right, inside the safe area.
     const float side = unit * 3;
-    const ImVec2 closeMin(size.x - side - unit, unit), closeMax(size.x - unit, unit + side);
+    const Screen::Insets insets = Screen::safeInsets();
+    const float top = float(insets.top) / io.DisplayFramebufferScale.y;
+    const float right = float(insets.right) / io.DisplayFramebufferScale.x;
+    const ImVec2 closeMin(size.x - right - side - unit, top + unit),
+        closeMax(size.x - right - unit, top + unit + side);
     draw->AddRectFilled(closeMin, closeMax, IM_COL32(230, 230, 235, 255), unit * 0.4f);
     centredText(draw, ImVec2((closeMin.x + closeMax.x) / 2, (closeMin.y + closeMax.y) / 2), side * 0.6f,
                 IM_COL32(30, 30, 40, 255), "X");
@@ -113,8 +120,8 @@ bool adOverlayTakesKey(std::string_view windowKeyName) {
     return windowKeyName == "Escape" && AdNetwork::fullScreenAd().has_value();
 }
 
-void drawAdOverlay(int screenWidth, int screenHeight, Vec2 pixelsPerPoint) {
-    drawBanners(screenWidth, screenHeight, pixelsPerPoint);
+void drawAdOverlay(int screenHeight, Vec2 pixelsPerPoint) {
+    drawBanners(screenHeight, pixelsPerPoint);
     if (auto ad = AdNetwork::fullScreenAd()) drawFullScreenAd(*ad);
     if (AdNetwork::mediationDebuggerOpen()) drawMediationDebugger();
 }

@@ -17,7 +17,8 @@ bool adOverlayTakesPointer();
 bool adOverlayTakesKey(std::string_view windowKeyName);
 
 // Call between ImGui's new frame and its render, after the world's frame.
-// The screen size is in pixels; `pixelsPerPoint` converts to ImGui's points.
-void drawAdOverlay(int screenWidth, int screenHeight, Vec2 pixelsPerPoint);
+// The screen height is in pixels (banners keep inside the screen's safe area);
+// `pixelsPerPoint` converts to ImGui's points.
+void drawAdOverlay(int screenHeight, Vec2 pixelsPerPoint);
 
 } // namespace platform

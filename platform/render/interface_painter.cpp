@@ -30,8 +30,9 @@ constexpr float kPi = 3.14159265359f;
 // A click on a control that is not interactable shakes it this long, this far.
 constexpr double kShakeSeconds = 0.35;
 constexpr float kShakeCanvasUnits = 14;
-// The top share of the screen the heads-up bar holds.
-constexpr float kTopBand = 0.13f;
+// The top share of the screen the heads-up bar and the hint banner hold: labels
+// over the world fade out there rather than show through them.
+constexpr float kTopBand = 0.24f;
 
 // The control whose rejected click is shaking, and since when (real time).
 // Only compared, never followed: a stale pointer just ends a shake early.

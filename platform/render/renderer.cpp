@@ -81,6 +81,10 @@ struct WorldBatches {
     }
 };
 
+Vec3 skyColour() {
+    return kZenith;
+}
+
 struct RenderResources {
     GLuint shapeProgram = 0, blobProgram = 0, skyProgram = 0, emptyVao = 0;
     std::array<GpuMesh, kKinds * kShapeDetailLevels> meshes; // by kind × kShapeDetailLevels + level

@@ -22,6 +22,9 @@ struct RenderResources;
 struct WorldLook;
 struct WorldBatches;
 
+// The sky's colour overhead; it also fills the bars round a letterboxed game.
+Vec3 skyColour();
+
 class Renderer : public System {
 public:
     explicit Renderer(World& world);

@@ -1,11 +1,14 @@
 #include "platform/render/window_frame.h"
 
+#include <algorithm>
 #include <backends/imgui_impl_opengl3.h>
+#include <cmath>
 #include <filesystem>
 #include <imgui.h>
 #include <string>
 
 #include "platform/core/console.h"
+#include "platform/core/frame_rate_display.h"
 #include "platform/core/settings.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
@@ -57,17 +60,25 @@ void loadWindowFonts(const Settings& settings) {
     setInterfaceFonts(fonts);
 }
 
+GameViewport gameViewportIn(int pixelWidth, int pixelHeight) {
+    const int w = std::max(pixelWidth, 1), h = std::max(pixelHeight, 1);
+    const int widest = std::max(1, int(std::lround(float(h) * kWidestGameAspect)));
+    if (w <= widest) return {0, 0, w, h};
+    return {(w - widest) / 2, 0, widest, h};
+}
+
 bool runWindowFrame(World& world, const WindowOptions& options, DebugOverlay& overlay, PointerRouter& router,
                     float delta, float real, WindowFrameSize size, unsigned drawTo) {
     Renderer& renderer = world.system<Renderer>();
     renderer.setTarget(drawTo, size.pixelWidth, size.pixelHeight, size.pixelsPerPoint);
     renderer.setPointerLook(router.look());
     bool goOn = !options.beforeFrame || options.beforeFrame();
+    world.system<FrameRateDisplay>().setOverlayOpen(overlay.visible);
     world.runFrame(delta); // draws the world and queues the interface at its render step
     if (Input::getKeyDown(Key::F1)) overlay.visible = !overlay.visible;
     if (options.escapeQuits && Input::getKeyDown(Key::Escape)) goOn = false; // progress is already saved
     overlay.draw(world, real);
-    drawAdOverlay(size.pixelWidth, size.pixelHeight, size.pixelsPerPoint);
+    drawAdOverlay(size.pixelHeight, size.pixelsPerPoint);
 
     ImGui::Render();
     glBindFramebuffer(GL_FRAMEBUFFER, drawTo);

@@ -24,6 +24,19 @@ struct WindowFrameSize {
     Vec2 pixelsPerPoint{1, 1};
 };
 
+// The part of a drawable the portrait game is drawn in. A window wider than
+// a 3:4 tablet (a landscape or square desktop window) shows the game as a
+// centred portrait column of that shape, with sky-coloured bars either side;
+// narrower windows are used whole. Pixels, origin bottom-left.
+struct GameViewport {
+    int x = 0, y = 0;
+    int width = 1, height = 1;
+    bool letterboxed() const { return x > 0; }
+    bool operator==(const GameViewport&) const = default;
+};
+inline constexpr float kWidestGameAspect = 3.0f / 4.0f;
+GameViewport gameViewportIn(int pixelWidth, int pixelHeight);
+
 // One frame, between ImGui's new frame and the buffer swap: the driver's
 // hook, the world's frame (which draws into `drawTo`, 0 being the screen),
 // the overlay's F1 switch, the overlay, the ads and ImGui's draw data.

@@ -40,6 +40,13 @@ Camera* Camera::main() {
     return main(World::current());
 }
 
+float Camera::verticalFieldOfView() const {
+    const float a = aspect();
+    if (a >= kNarrowestAspect) return fieldOfView;
+    const float half = std::atan(std::tan(glm::radians(fieldOfView) * 0.5f) * kNarrowestAspect / a);
+    return glm::degrees(half * 2);
+}
+
 float Camera::aspect() const {
     return float(Screen::width()) / float(Screen::height());
 }
@@ -53,7 +60,7 @@ Vec2 Camera::viewportToScreenPoint(Vec2 p) {
 }
 
 Ray Camera::viewportPointToRay(Vec2 vp) const {
-    const float t = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float t = std::tan(glm::radians(verticalFieldOfView()) * 0.5f);
     // Direction in camera space for a point on the plane one unit ahead.
     Vec3 local{(vp.x * 2 - 1) * t * aspect(), (vp.y * 2 - 1) * t, 1};
     Transform& tr = transform();
@@ -68,7 +75,7 @@ Ray Camera::screenPointToRay(Vec2 sp) const {
 Vec3 Camera::worldToViewportPoint(Vec3 world) const {
     Transform& tr = transform();
     Vec3 local = glm::inverse(tr.rotation()) * (world - tr.position());
-    const float t = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float t = std::tan(glm::radians(verticalFieldOfView()) * 0.5f);
     float z = local.z;
     if (std::abs(z) < 1e-6f) z = z < 0 ? -1e-6f : 1e-6f;
     return {(local.x / (z * t * aspect()) + 1) * 0.5f, (local.y / (z * t) + 1) * 0.5f, local.z};
@@ -81,7 +88,7 @@ Vec3 Camera::worldToScreenPoint(Vec3 world) const {
 }
 
 Vec3 Camera::viewportToWorldPoint(Vec3 vp) const {
-    const float t = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float t = std::tan(glm::radians(verticalFieldOfView()) * 0.5f);
     Vec3 local{(vp.x * 2 - 1) * t * aspect() * vp.z, (vp.y * 2 - 1) * t * vp.z, vp.z};
     return transform().position() + transform().rotation() * local;
 }
@@ -99,7 +106,7 @@ Mat4 Camera::viewMatrix() const {
 }
 
 Mat4 Camera::projectionMatrix() const {
-    return glm::perspective(glm::radians(fieldOfView), aspect(), nearClip, farClip);
+    return glm::perspective(glm::radians(verticalFieldOfView()), aspect(), nearClip, farClip);
 }
 
 } // namespace platform

@@ -27,6 +27,11 @@ public:
     static Camera* main();
 
     float aspect() const;
+    // The field of view drawn with: fieldOfView on screens at least as wide as
+    // 9:16; a narrower (taller) phone widens it so the view keeps 9:16's width
+    // and shows more above and below instead of cutting the sides.
+    static constexpr float kNarrowestAspect = 9.0f / 16.0f;
+    float verticalFieldOfView() const;
     // A ray from the near plane through the screen point, direction normalised.
     Ray screenPointToRay(Vec2 screenPoint) const;
     Ray viewportPointToRay(Vec2 viewportPoint) const;

@@ -1,5 +1,6 @@
 #include "platform/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/object.h"
@@ -15,6 +16,7 @@ void Canvas::visitFields(FieldVisitor& v) {
     v("mode", mode);
     v("referenceResolution", referenceResolution);
     v("matchWidthOrHeight", matchWidthOrHeight);
+    v("scaleMode", scaleMode);
     v("sortOrder", sortOrder);
     v("worldSize", worldSize);
 }
@@ -37,8 +39,9 @@ float Canvas::scaleFactor() const {
     if (mode == CanvasMode::WorldSpace) return 1;
     float rw = referenceResolution.x > 0 ? referenceResolution.x : 1;
     float rh = referenceResolution.y > 0 ? referenceResolution.y : 1;
-    float byWidth = std::log2(float(Screen::width()) / rw);
-    float byHeight = std::log2(float(Screen::height()) / rh);
+    float byWidth = std::log2(float(Screen::safeWidth()) / rw);
+    float byHeight = std::log2(float(Screen::safeHeight()) / rh);
+    if (scaleMode == CanvasScaleMode::ShorterSide) return std::exp2(std::min(byWidth, byHeight));
     float m = clamp01(matchWidthOrHeight);
     return std::exp2(byWidth + (byHeight - byWidth) * m);
 }
@@ -46,14 +49,14 @@ float Canvas::scaleFactor() const {
 UiRect Canvas::area() const {
     if (mode == CanvasMode::WorldSpace) return {-worldSize * 0.5f, worldSize};
     float s = scaleFactor();
-    return {{0, 0}, {float(Screen::width()) / s, float(Screen::height()) / s}};
+    return {{0, 0}, {float(Screen::safeWidth()) / s, float(Screen::safeHeight()) / s}};
 }
 
 Vec2 Canvas::canvasToScreen(Vec2 p) const {
-    return p * scaleFactor();
+    return Vec2(float(Screen::safeX()), float(Screen::safeY())) + p * scaleFactor();
 }
 Vec2 Canvas::screenToCanvas(Vec2 p) const {
-    return p / scaleFactor();
+    return (p - Vec2(float(Screen::safeX()), float(Screen::safeY()))) / scaleFactor();
 }
 
 Vec3 Canvas::canvasToWorld(Vec2 p) const {

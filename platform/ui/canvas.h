@@ -3,7 +3,8 @@
 // scaled from its reference resolution (portrait 1080x1920), keeping its
 // units independent of the window's size; a world-space canvas is a
 // rectangle placed in the scene by its transform and seen through the main
-// camera. Canvases with a higher sort order draw (and take clicks) on top;
+// camera. A screen-space canvas covers the screen's safe area (clear of a
+// phone's notch and home bar). Canvases with a higher sort order draw (and take clicks) on top;
 // with equal order, later ones in the scene are on top.
 #include <array>
 
@@ -15,6 +16,11 @@
 namespace platform {
 
 enum class CanvasMode { ScreenSpace, WorldSpace };
+// How a screen-space canvas follows the screen's size: by the blend that
+// matchWidthOrHeight names, or by the shorter side against the reference,
+// which keeps the whole reference rectangle on every screen shape (a tall
+// phone gains height, a tablet or a sideways phone gains width).
+enum class CanvasScaleMode { MatchWidthOrHeight, ShorterSide };
 
 class Canvas : public Behaviour {
 public:
@@ -22,6 +28,7 @@ public:
     Vec2 referenceResolution{1080, 1920};
     // 0 scales by width, 1 by height, between blends the two (geometrically).
     float matchWidthOrHeight = 0.5f;
+    CanvasScaleMode scaleMode = CanvasScaleMode::MatchWidthOrHeight;
     int sortOrder = 0;
     // World space: the canvas's size in canvas units (its pivot is its centre
     // at the object's position; the transform's scale turns units into metres).
@@ -54,3 +61,4 @@ public:
 } // namespace platform
 
 PLATFORM_ENUM_NAMES(platform::CanvasMode, "ScreenSpace", "WorldSpace")
+PLATFORM_ENUM_NAMES(platform::CanvasScaleMode, "MatchWidthOrHeight", "ShorterSide")

@@ -6,6 +6,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/turn_upright_card.h"
 #include "platform/ui/vertical_stack.h"
 
 namespace platform {
@@ -20,6 +21,7 @@ void registerUiComponents() {
     ComponentRegistry::add<Button>("Button");
     ComponentRegistry::add<Toggle>("Toggle");
     ComponentRegistry::add<VerticalStack>("VerticalStack");
+    ComponentRegistry::add<TurnUprightCard>("TurnUprightCard");
 }
 
 } // namespace platform

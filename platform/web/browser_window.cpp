@@ -13,6 +13,7 @@
 
 #include "platform/core/application.h"
 #include "platform/core/console.h"
+#include "platform/core/haptics.h"
 #include "platform/core/settings.h"
 #include "platform/core/world.h"
 #include "platform/render/ad_overlay.h"
@@ -22,6 +23,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "platform/render/window_frame.h"
+#include "platform/store/store.h"
 #include "platform/ui/screen.h"
 #include "platform/web/browser_storage.h"
 
@@ -56,6 +58,43 @@ struct BrowserWindow {
 };
 
 BrowserWindow* running = nullptr;
+
+// The page's app shell (index.html) measures the CSS safe-area insets and
+// whether the screen can be turned (a touch screen), and vibrates.
+// clang-format off
+EM_JS(int, readPageScreen, (int* insets), {
+    const app = Module.clanwoodApp;
+    const s = app ? app.screen() : {insets: [0, 0, 0, 0], turnable: false};
+    for (let i = 0; i < 4; ++i) HEAP32[(insets >> 2) + i] = Math.round(s.insets[i]);
+    return s.turnable ? 1 : 0;
+});
+EM_JS(int, pageCanVibrate, (), {
+    return Module.clanwoodApp && Module.clanwoodApp.canVibrate() ? 1 : 0;
+});
+EM_JS(void, vibratePage, (int kind), {
+    if (Module.clanwoodApp) Module.clanwoodApp.vibrate(["hit", "purchase", "milestone"][kind]);
+});
+// clang-format on
+
+// Safe-area insets come in CSS pixels (left, top, right, bottom); the screen counts drawable pixels.
+void applyPageScreen(const CanvasSize& canvas) {
+    int insets[4] = {0, 0, 0, 0};
+    Screen::setTurnable(readPageScreen(insets) != 0);
+    const double sx = double(canvas.pixelWidth) / canvas.cssWidth;
+    const double sy = double(canvas.pixelHeight) / canvas.cssHeight;
+    Screen::setSafeInsets({int(std::lround(insets[0] * sx)), int(std::lround(insets[1] * sy)),
+                           int(std::lround(insets[2] * sx)), int(std::lround(insets[3] * sy))});
+}
+
+// The page vibrates on a hit, a purchase and a milestone unless the player
+// turned vibration off (VIBRATION_ON 0).
+void installHaptics(World& world) {
+    if (!pageCanVibrate()) return;
+    world.system<Haptics>().setDevice([](HapticKind kind) {
+        if (KeyValueStore::current().getInt("VIBRATION_ON", 1) == 0) return;
+        vibratePage(int(kind));
+    });
+}
 
 // Page pixels from the top-left to screen pixels from the bottom-left.
 Vec2 toScreen(const BrowserWindow& w, double cssX, double cssY) {
@@ -203,6 +242,7 @@ void frame(void* data) {
     }
     fitCanvas(w);
     Screen::setSize(w.canvas.pixelWidth, w.canvas.pixelHeight);
+    applyPageScreen(w.canvas);
     const Vec2 pixelsPerPoint(float(double(w.canvas.pixelWidth) / w.canvas.cssWidth),
                               float(double(w.canvas.pixelHeight) / w.canvas.cssHeight));
 
@@ -263,6 +303,8 @@ WindowRunResult runWindow(World& world, const WindowOptions& options) {
     w->options.escapeQuits = false;
     if (options.frames) w->frameLimit = *options.frames;
     fitCanvas(*w);
+    applyPageScreen(w->canvas);
+    installHaptics(world);
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();

@@ -24,13 +24,27 @@ TEST(Options, GoodFlags) {
     EXPECT_EQ(o.killAfterWrites, 3);
 }
 
+TEST(Options, ScreenShapeAndLayoutReport) {
+    Options o;
+    std::string err;
+    ASSERT_TRUE(parseOptions(
+        {"--screen", "1170x2532", "--safe-insets", "0,141,0,102", "--layout-report", "l.tsv", "--show-fps"},
+        o, err))
+        << err;
+    EXPECT_EQ(o.screen, (std::pair{1170, 2532}));
+    EXPECT_EQ(o.safeInsets, (std::array<int, 4>{0, 141, 0, 102}));
+    EXPECT_EQ(o.layoutReport, "l.tsv");
+    EXPECT_TRUE(o.showFps);
+}
+
 TEST(Options, BadFlagsAndValuesAreRefused) {
     struct Case {
         std::vector<std::string> args;
         const char* message;
     };
     for (const Case& c :
-         {Case{{"--bogus"}, "unknown flag \"--bogus\""}, Case{{"--frames"}, "--frames needs a value"},
+         {Case{{"--bogus"}, "unknown flag \"--bogus\""},
+          Case{{"--frames"}, "--frames needs a value"},
           Case{{"--frames", "ten"}, "--frames takes a whole number of frames, not \"ten\""},
           Case{{"--frames", "-3"}, "--frames takes a whole number of frames, not \"-3\""},
           Case{{"--seed", "1x"}, "--seed takes a whole number, not \"1x\""},
@@ -47,8 +61,18 @@ TEST(Options, BadFlagsAndValuesAreRefused) {
                "--kill-in-action takes ACTION:K with K a write count from 1, not \"victory reset\""},
           Case{{"--kill-in-action", "trade:0"},
                "--kill-in-action takes ACTION:K with K a write count from 1, not \"trade:0\""},
-          Case{{"--autoplay", "--input", "a.jsonl"},
-               "--autoplay plays by itself; drop --input and --replay"}}) {
+          Case{{"--autoplay", "--input", "a.jsonl"}, "--autoplay plays by itself; drop --input and --replay"},
+          Case{{"--screen", "1080"},
+               "--screen takes a size in pixels as WIDTHxHEIGHT (1 to 16384 each), not \"1080\""},
+          Case{{"--screen", "0x1920"},
+               "--screen takes a size in pixels as WIDTHxHEIGHT (1 to 16384 each), not \"0x1920\""},
+          Case{{"--screen", "1080x1920x3"},
+               "--screen takes a size in pixels as WIDTHxHEIGHT (1 to 16384 each), not \"1080x1920x3\""},
+          Case{{"--safe-insets", "0,10,0"},
+               "--safe-insets takes four pixel counts LEFT,TOP,RIGHT,BOTTOM, not \"0,10,0\""},
+          Case{{"--safe-insets", "0,-1,0,0"},
+               "--safe-insets takes four pixel counts LEFT,TOP,RIGHT,BOTTOM, not \"0,-1,0,0\""},
+          Case{{"--layout-report"}, "--layout-report needs a value"}}) {
         Options o;
         std::string err;
         EXPECT_FALSE(parseOptions(c.args, o, err));

@@ -7,6 +7,7 @@
 #include "buildings_fixture.h"
 #include "game/buildings/baracking.h"
 #include "game/buildings/upgradeuictrl.h"
+#include "platform/core/haptics.h"
 #include "platform/input/input_system.h"
 #include "tests/game/troop_fixture.h"
 
@@ -123,6 +124,9 @@ TEST_F(BarracksTest, PricesRiseByOneFoodPerTroopBought) {
 TEST_F(BarracksTest, WithOneHundredTwentyFoodTwoTroopsAndThenTheButtonIsOff) {
     setFood(120);
     loadBarracks();
+    int purchaseTaps = 0; // the phone's vibration: once for each troop bought, none for a refused click
+    world->system<Haptics>().setDevice(
+        [&](HapticKind kind) { purchaseTaps += kind == HapticKind::Purchase; });
     enterPanel();
     struct Step {
         float food;
@@ -138,6 +142,7 @@ TEST_F(BarracksTest, WithOneHundredTwentyFoodTwoTroopsAndThenTheButtonIsOff) {
     barracks->buyonetroop(); // a click that still arrives
     EXPECT_FLOAT_EQ(food(), 19);
     EXPECT_EQ(barracks->troops.size(), 2u);
+    EXPECT_EQ(purchaseTaps, 2);
     EXPECT_EQ(lines(),
               (std::vector<std::string>{"entered building Barracks other collider name = PlayerBody",
                                         "button1 pressed and executed", "button1 pressed and executed",

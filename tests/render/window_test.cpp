@@ -13,9 +13,11 @@
 #include "platform/render/renderer.h"
 #include "platform/render/shape.h"
 #include "platform/render/window.h"
+#include "platform/render/window_frame.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/register_ui.h"
+#include "platform/ui/screen.h"
 #include "woodcutter_controller.h"
 
 using namespace platform;
@@ -162,4 +164,47 @@ TEST(Window, AViewToTheHorizonShowsTheSkyAboveTheGround) {
     EXPECT_GT(ground[1], ground[0] + 40) << "ground " << int(ground[0]) << "," << int(ground[1]);
     // Two draws: the renderer's ground and the sky behind it.
     EXPECT_EQ(world.system<Renderer>().drawCalls(), 2);
+}
+
+TEST(Window, AWideWindowLetterboxesThePortraitGameWithTheSky) {
+    if (!displayAvailable()) GTEST_SKIP() << displayUnavailableReason();
+    registerShapeComponents();
+    registerUiComponents();
+    registerAnimationComponents();
+    fixture::addWoodcutterController();
+    World world;
+    ASSERT_TRUE(world.loadFirstScene(sceneSourceFromFile(CLANWOOD_FIXTURE_DIR "/render_scene.json", nullptr),
+                                     "render"));
+    const std::string shot =
+        (std::filesystem::temp_directory_path() / "clanwood_letterbox_test.png").string();
+    WindowOptions options;
+    options.screenshot = shot;
+    options.frames = 2;
+    options.fixedFrameTime = 1.0f / 60;
+    options.width = 960, options.height = 540;
+    ASSERT_TRUE(runWindow(world, options).ok);
+    Image img = readPng(shot);
+    ASSERT_EQ(img.width, 960);
+    // The game sees a 3:4 column (405 pixels wide) in the middle; the bars are the sky's colour.
+    const GameViewport view = gameViewportIn(960, 540);
+    EXPECT_EQ(view, (GameViewport{277, 0, 405, 540}));
+    EXPECT_EQ(Screen::width(), 405);
+    const Vec3 sky = skyColour();
+    for (int x : {5, 270, 690, 955}) {
+        const unsigned char* p = img.at(x, 270);
+        EXPECT_NEAR(p[0], sky.x * 255, 2) << "bar at x " << x;
+        EXPECT_NEAR(p[1], sky.y * 255, 2) << "bar at x " << x;
+        EXPECT_NEAR(p[2], sky.z * 255, 2) << "bar at x " << x;
+    }
+    // The red box is drawn where the column's camera sees it.
+    Vec2 box;
+    ASSERT_TRUE(projectToScreen(cameraViewFor(world, view.width, view.height), {0, 0.5f, 0}, view.width,
+                                view.height, box));
+    const unsigned char* p = img.at(view.x + int(box.x), int(box.y));
+    EXPECT_GT(p[0], 120);
+    EXPECT_LT(p[1], 60);
+    // A window no wider than 3:4 is used whole.
+    EXPECT_EQ(gameViewportIn(540, 960), (GameViewport{0, 0, 540, 960}));
+    EXPECT_EQ(gameViewportIn(768, 1024), (GameViewport{0, 0, 768, 1024}));
+    Screen::reset();
 }

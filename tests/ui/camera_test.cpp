@@ -66,6 +66,23 @@ TEST_F(CameraTest, ProjectionMatricesMatchScreenMapping) {
     EXPECT_NEAR((ndc.y + 1) * 0.5f * 960, s.y, 1e-2f);
 }
 
+TEST_F(CameraTest, ATallerScreenThan9By16KeepsTheWidthOf9By16AndSeesMoreUpAndDown) {
+    // The world point at the right edge of a 9:16 screen's centre line stays on screen.
+    Screen::setSize(540, 960);
+    EXPECT_FLOAT_EQ(cam->verticalFieldOfView(), 60);
+    const Vec3 rightEdge = onGround(cam->screenPointToRay({539.5f, 480}));
+    for (auto [w, h] : {std::pair{1170, 2532}, std::pair{1080, 2520}, std::pair{1536, 2048}}) {
+        Screen::setSize(w, h);
+        const float tall = float(h) / float(w) > 16.0f / 9;
+        EXPECT_EQ(cam->verticalFieldOfView() > 60, tall) << w << "x" << h;
+        const Vec3 p = cam->worldToScreenPoint(rightEdge);
+        EXPECT_LE(p.x, float(w) + 0.5f) << w << "x" << h;
+        if (tall) {
+            EXPECT_NEAR(p.x / float(w), 539.5f / 540, 1e-3f) << w << "x" << h;
+        }
+    }
+}
+
 TEST_F(CameraTest, MainCameraIsTheTaggedOneElseTheFirstEnabled) {
     Camera* other = world.createObject("Other")->addComponent<Camera>();
     EXPECT_EQ(Camera::main(world), cam);

@@ -48,7 +48,7 @@ SKIPPED = 77
 POSITION_LINE = re.compile(r"^\s*position:\s*\[([^\]]*)\]", re.MULTILINE)
 # A first start asks for consent before play; the console says when it opens.
 CONSENT_OPENED = "first time choice"
-CONSENT_TAP = [0.5, 0.78]  # its proceed button, as viewport fractions
+CONSENT_PROCEED = "/Flow/Card/Proceed"  # its proceed button's path, found in the page's layout
 WALK = 5.4  # from the start to the foot of the tree straight ahead (5.7 away)
 STEADY_FRAMES = 60  # the wood must stay put this long before the reload
 
@@ -128,8 +128,9 @@ def parse_args(argv):
     p.add_argument("--moves", type=int, default=5, help="finger moves from start to end")
     p.add_argument("--walk", type=positive, default=WALK,
                    help="units the player walks before the finger lifts (to the first tree)")
-    p.add_argument("--consent-tap", type=fraction_pair, default=CONSENT_TAP,
-                   help="x,y of the consent panel's proceed button, as viewport fractions")
+    p.add_argument("--consent-tap", type=fraction_pair,
+                   help="x,y of the consent panel's proceed button, as viewport fractions"
+                        " (default: where the page's layout shows it)")
     p.add_argument("--load-timeout", type=positive, default=60, help="seconds for the game scene")
     p.add_argument("--wood-timeout", type=positive, default=60, help="seconds for wood to rise")
     p.add_argument("--flush-timeout", type=positive, default=30,
@@ -184,7 +185,7 @@ class Run:
         self.step = "answer the consent question"
         self.wait("clanwood.lines.some(l => l.includes(%s))" % json.dumps(CONSENT_OPENED), a.load_timeout)
         b.frames(30)  # the panel fades in before its buttons take a tap
-        x, y = a.consent_tap
+        x, y = a.consent_tap if a.consent_tap else self.proceed_button(width, height)
         b.touch_drag(x * width, y * height, x * width, y * height, 1, 5)
         b.frames(10)
 
@@ -262,6 +263,15 @@ class Run:
         self.figures.update(wood_start=wood_start, wood_before_reload=wood_before,
                             wood_after_reload=wood_after)
         return self.figures
+
+    def proceed_button(self, width, height):
+        """The consent panel's proceed button's centre as viewport fractions, from the page's layout."""
+        ratio = self.browser.evaluate("devicePixelRatio")
+        for line in self.browser.evaluate("clanwood.layout()").splitlines():
+            path, x, y, w, h = line.split("\t")
+            if path.endswith(CONSENT_PROCEED):
+                return ((float(x) + float(w) / 2) / ratio / width, (float(y) + float(h) / 2) / ratio / height)
+        raise StepFailed("the consent panel shows no %s button" % CONSENT_PROCEED)
 
     def keep_failed_screen(self):
         """What the page showed when a step failed, beside the screenshot's path."""
