@@ -5,6 +5,7 @@
 
 #include "framework/startup.h"
 #include "game/buildings/register.h"
+#include "game/combat/register.h"
 #include "game/player/register.h"
 #include "game/progression/register.h"
 #include "platform/animation/register_animation.h"
@@ -25,6 +26,7 @@ void registerAllComponents() {
     platform::registerServiceComponents();
     KestroSDK::registerFrameworkComponents();
     game::registerPlayerComponents();
+    game::registerCombatComponents();
     game::registerBuildingComponents();
     game::registerProgressionComponents();
 }

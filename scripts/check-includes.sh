@@ -7,18 +7,14 @@
 #       common  player  combat  buildings  progression
 #   A lower folder that must call up declares an interface the upper class
 #   implements (game/common/provider.h).
-# The one include listed in `known` below still goes up: the player's
-# register function registers combat's components too, as callers that
-# register the player's rely on. It is the only one allowed; once it is gone
-# it must be taken off the list.
+# An include listed in `known` below is allowed to go up; the list is empty,
+# and an entry on it needs a reason beside it.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
 order=(common player combat buildings progression)
-known='
-game/player/register.cpp game/combat/register.h
-'
+known=''
 
 declare -A rank
 for i in "${!order[@]}"; do rank[${order[$i]}]=$i; done

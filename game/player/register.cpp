@@ -7,7 +7,6 @@
 
 #include <glm/common.hpp>
 
-#include "game/combat/register.h"
 #include "game/player/animalbehaviour.h"
 #include "game/player/camcontroller.h"
 #include "game/player/camfacer.h"
@@ -129,7 +128,6 @@ void registerPlayerComponents() {
         checksAdded = true;
         platform::SceneChecks::add("the play area and the walkable ground match", checkplayarea);
     }
-    registerCombatComponents();
 
     platform::StateBehaviourRegistry::add<NormalisedTimeCallback>("NormalisedTimeCallback");
     platform::StateBehaviourRegistry::add<chopping>("chopping");

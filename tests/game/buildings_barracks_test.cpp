@@ -7,6 +7,7 @@
 #include "buildings_fixture.h"
 #include "game/buildings/baracking.h"
 #include "game/buildings/upgradeuictrl.h"
+#include "game/combat/register.h"
 #include "platform/core/haptics.h"
 #include "platform/input/input_system.h"
 #include "tests/game/troop_fixture.h"
@@ -28,6 +29,7 @@ protected:
     void SetUp() override {
         BuildingsWorld::SetUp();
         game::registerPlayerComponents();
+        game::registerCombatComponents();
         AnimatorControllers::clear();
         AnimatorControllers::loadDirectory(std::string(CLANWOOD_ASSET_DIR) + "/animators");
         Resources::clearBuilders();

@@ -9,6 +9,7 @@
 #include "game/buildings/farmspawndetector.h"
 #include "game/buildings/treespawndetector.h"
 #include "game/buildings/upgradecenter.h"
+#include "game/combat/register.h"
 #include "game/player/register.h"
 #include "game/player/resourcepoint.h"
 #include "platform/animation/animator_controller.h"
@@ -54,6 +55,7 @@ protected:
     void SetUp() override {
         BuildingsWorld::SetUp();
         game::registerPlayerComponents();
+        game::registerCombatComponents();
     }
 
     platform::Object* place(platform::World& w, const std::string& name, Vec3 at, float yaw = 0) {

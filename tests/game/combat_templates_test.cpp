@@ -3,6 +3,7 @@
 // and the settings' layer matrix lets them meet troops but not the player.
 #include "tests/game/battle_fixture.h"
 
+#include "game/combat/register.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/register_animation.h"
 #include "platform/assets/settings_loader.h"
@@ -29,6 +30,7 @@ protected:
         registerShapeComponents();
         registerAnimationComponents();
         registerPlayerComponents();
+        registerCombatComponents();
         library.addDirectory(std::string(CLANWOOD_ASSET_DIR) + "/templates", "templates");
         Resources::setProvider(&library);
     }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/buildings/register.h"
+#include "game/combat/register.h"
 #include "game/player/register.h"
 #include "game/progression/register.h"
 #include "platform/animation/animator_controller.h"
@@ -78,6 +79,7 @@ inline void registerEverything() {
     platform::registerAnimationComponents();
     platform::registerShapeComponents();
     registerPlayerComponents();
+    registerCombatComponents();
     registerBuildingComponents();
     registerProgressionComponents();
 }

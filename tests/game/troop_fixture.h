@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "game/combat/register.h"
 #include "game/combat/troopctrl.h"
 #include "game/player/register.h"
 #include "game/player/resourcepoint.h"
@@ -46,6 +47,7 @@ protected:
     void SetUp() override {
         PlayerWorld::SetUp();
         registerPlayerComponents(); // the chopping and building state behaviours
+        registerCombatComponents();
         platform::AnimatorControllers::clear();
         platform::AnimatorControllers::loadDirectory(std::string(CLANWOOD_ASSET_DIR) + "/animators");
         platform::Resources::registerBuilder("troop", [](platform::World& w, platform::Transform* parent) {
