@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/console.h"
+#include "platform/core/process_context.h"
 
 #include "platform/core/world.h"
 #include "platform/render/debug_overlay.h"
@@ -217,8 +218,12 @@ private:
         return true;
     }
 
+    // The sprites warned about, once each in a process.
+    struct WarnedSprites {
+        std::vector<std::string> names;
+    };
     static void warnOnce(const std::string& sprite, const char* why) {
-        static std::vector<std::string> warned;
+        std::vector<std::string>& warned = ProcessContext::current().slot<WarnedSprites>().names;
         if (std::find(warned.begin(), warned.end(), sprite) != warned.end()) return;
         warned.push_back(sprite);
         Console::warning("interface: sprite \"" + sprite + "\" drawn as a plain rectangle: " + why);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/core/process_context.h"
 #include "platform/services/service_event_log.h"
 #include "platform/store/store.h"
 
@@ -18,7 +19,13 @@ EM_JS(void, requestBrowserStorageFlush, (), {
 });
 // clang-format on
 
-std::uint64_t writesSeen = 0;
+// The writes the last flush carried, in the process context.
+struct FlushedWrites {
+    std::uint64_t count = 0;
+};
+std::uint64_t& writesSeen() {
+    return ProcessContext::current().slot<FlushedWrites>().count;
+}
 
 std::uint64_t writesSoFar() {
     return KeyValueStore::current().writeCount() + ServiceEventLog::appendCount();
@@ -27,12 +34,12 @@ std::uint64_t writesSoFar() {
 } // namespace
 
 void flushBrowserStorageIfWritten() {
-    if (writesSoFar() == writesSeen) return;
+    if (writesSoFar() == writesSeen()) return;
     flushBrowserStorageNow();
 }
 
 void flushBrowserStorageNow() {
-    writesSeen = writesSoFar();
+    writesSeen() = writesSoFar();
     requestBrowserStorageFlush();
 }
 

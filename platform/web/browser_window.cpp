@@ -14,6 +14,7 @@
 #include "platform/core/application.h"
 #include "platform/core/console.h"
 #include "platform/core/haptics.h"
+#include "platform/core/process_context.h"
 #include "platform/core/settings.h"
 #include "platform/core/world.h"
 #include "platform/render/ad_overlay.h"
@@ -57,7 +58,13 @@ struct BrowserWindow {
     long frameLimit = -1;
 };
 
-BrowserWindow* running = nullptr;
+// The page's one window, once its frame loop runs (a slot of the process context).
+struct RunningWindow {
+    BrowserWindow* window = nullptr;
+};
+BrowserWindow*& running() {
+    return ProcessContext::current().slot<RunningWindow>().window;
+}
 
 // The page's app shell (index.html) measures the CSS safe-area insets and
 // whether the screen can be turned (a touch screen), and vibrates.
@@ -276,7 +283,7 @@ WindowRunResult runWindow(World& world, const WindowOptions& options) {
             "--screenshot: the browser takes screenshots of the page itself; the flag is desktop-only");
         return result;
     }
-    if (running) {
+    if (running()) {
         Console::error("window: the page already runs the game");
         return result;
     }
@@ -333,7 +340,7 @@ WindowRunResult runWindow(World& world, const WindowOptions& options) {
     emscripten_set_webglcontextlost_callback(kCanvas, w, EM_TRUE, onContextLost);
     emscripten_set_webglcontextrestored_callback(kCanvas, w, EM_TRUE, onContextRestored);
 
-    running = w;
+    running() = w;
     w->last = emscripten_get_now();
     emscripten_set_main_loop_arg(frame, w, 0, EM_FALSE); // the browser's animation frame
     result.ok = true;
