@@ -260,7 +260,8 @@ bool runFrames(const Options& options, std::unique_ptr<Session>& session, bool& 
         const platform::WindowRunResult shown = platform::runWindow(world, window);
         if (!shown.ok) return false;
         if (shown.continuesInBrowser) {
-            session.release(); // the page's frames run the world from here on
+            // The page's frames run the world from here on; the session is theirs.
+            static_cast<void>(session.release());
             inBrowser = true;
             return true;
         }

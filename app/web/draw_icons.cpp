@@ -130,8 +130,9 @@ std::vector<std::uint8_t> paint(const std::vector<Patch>& patches, int size, boo
         for (int px = 0; px < size; ++px) {
             float r = 0, g = 0, b = 0, a = 0;
             for (int s = 0; s < 16; ++s) {
-                const Vec2 u{(float(px) + (float(s % 4) + 0.5f) / 4) / float(size),
-                             (float(py) + (float(s / 4) + 0.5f) / 4) / float(size)};
+                const int column = s % 4, row = s / 4; // 4 x 4 samples in the pixel
+                const Vec2 u{(float(px) + (float(column) + 0.5f) / 4) / float(size),
+                             (float(py) + (float(row) + 0.5f) / 4) / float(size)};
                 // A rounded square: the corners outside it stay clear.
                 const Vec2 c{std::max(std::abs(u.x - 0.5f) - (0.5f - corner), 0.0f),
                              std::max(std::abs(u.y - 0.5f) - (0.5f - corner), 0.0f)};

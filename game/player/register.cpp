@@ -67,12 +67,14 @@ void checkplayarea(const std::vector<platform::Object*>& objects, platform::Scen
     const std::vector<GroundBox> ground = groundboxes(objects);
     if (areas.empty()) {
         std::vector<const platform::Object*> named;
+        named.reserve(ground.size());
         for (const GroundBox& g : ground) named.push_back(g.object);
         if (!named.empty()) report.warn("the walkable ground has no PlayArea", named);
         return;
     }
     if (areas.size() > 1) {
         std::vector<const platform::Object*> named;
+        named.reserve(areas.size());
         for (PlayArea* a : areas) named.push_back(&a->object());
         report.warn("a level has one PlayArea", named);
     }

@@ -87,7 +87,8 @@ Vec3 skyColour() {
 
 struct RenderResources {
     GLuint shapeProgram = 0, blobProgram = 0, skyProgram = 0, emptyVao = 0;
-    std::array<GpuMesh, kKinds * kShapeDetailLevels> meshes; // by kind × kShapeDetailLevels + level
+    std::array<GpuMesh, std::size_t(kKinds) * kShapeDetailLevels>
+        meshes; // by kind × kShapeDetailLevels + level
     InstanceBuffer instances;
 
     RenderResources() {
@@ -96,7 +97,7 @@ struct RenderResources {
         skyProgram = linkProgram(kSkyVertexShader, kSkyFragmentShader);
         for (int k = 0; k < kKinds; ++k)
             for (int level = 0; level < kShapeDetailLevels; ++level)
-                meshes[std::size_t(k * kShapeDetailLevels + level)] =
+                meshes[std::size_t(k) * kShapeDetailLevels + std::size_t(level)] =
                     uploadMesh(buildShapeMesh(ShapeKind(k), level));
         glGenVertexArrays(1, &emptyVao);
     }
