@@ -8,13 +8,18 @@
 
 #include "platform/assets/inspect.h"
 #include "platform/core/game_pause.h"
+#include "platform/core/process_context.h"
 #include "platform/core/world.h"
 #include "platform/store/store.h"
 #include "platform/ui/layout_report.h"
 
 namespace {
-std::string answer;
+// The last answer handed to the page, kept until the next call.
+struct PageAnswer {
+    std::string text;
+};
 const char* give(std::string text) {
+    std::string& answer = platform::ProcessContext::current().slot<PageAnswer>().text;
     answer = std::move(text);
     return answer.c_str();
 }

@@ -26,7 +26,6 @@ namespace platform {
 
 namespace {
 
-InterfaceFonts fonts;
 constexpr float kPi = 3.14159265359f;
 // A click on a control that is not interactable shakes it this long, this far.
 constexpr double kShakeSeconds = 0.35;
@@ -42,7 +41,17 @@ struct Shake {
     const Selectable* lastPressed = nullptr;
     double startedAt = -1;
 };
-Shake shake;
+// The painter's state in the process context: the fonts the window set, the shake.
+struct PainterState {
+    InterfaceFonts fonts;
+    Shake shake;
+};
+InterfaceFonts& fonts() {
+    return ProcessContext::current().slot<PainterState>().fonts;
+}
+Shake& shake() {
+    return ProcessContext::current().slot<PainterState>().shake;
+}
 
 // Where a graphic's rectangle lands on the screen: its four corners in ImGui
 // coordinates (bottom-left, top-left, top-right, bottom-right) and how many
@@ -71,11 +80,11 @@ public:
         const ImVec2 display = ImGui::GetIO().DisplaySize;
         screen_ = display.x > 0 ? display : ImVec2(1e6f, 1e6f);
         // A press on a control that does not take clicks starts its shake.
-        if (pointer.pressed != shake.lastPressed && pointer.pressed && !pointer.pressed->isInteractable()) {
-            shake.control = pointer.pressed;
-            shake.startedAt = now_;
+        if (pointer.pressed != shake().lastPressed && pointer.pressed && !pointer.pressed->isInteractable()) {
+            shake().control = pointer.pressed;
+            shake().startedAt = now_;
         }
-        shake.lastPressed = pointer.pressed;
+        shake().lastPressed = pointer.pressed;
     }
 
     void paint() {
@@ -117,9 +126,9 @@ private:
 
     // The sideways offset of a shaking control's graphics, in ImGui units.
     float shakeOffset(const Graphic& g, const ScreenQuad& q) const {
-        if (!shake.control || now_ - shake.startedAt > kShakeSeconds) return 0;
-        if (g.object().getComponentInParent<Selectable>() != shake.control) return 0;
-        float t = float((now_ - shake.startedAt) / kShakeSeconds);
+        if (!shake().control || now_ - shake().startedAt > kShakeSeconds) return 0;
+        if (g.object().getComponentInParent<Selectable>() != shake().control) return 0;
+        float t = float((now_ - shake().startedAt) / kShakeSeconds);
         return kShakeCanvasUnits * q.unitsPerCanvasUnit * (1 - t) * std::sin(t * 6 * kPi);
     }
 
@@ -199,7 +208,7 @@ private:
     // image's colour. False when the name is not an icon or the font is missing.
     bool paintIcon(const Image& image, const ScreenQuad& q, ImU32 col) {
         std::optional<unsigned> code = iconCodepoint(image.sprite);
-        if (!code || !fonts.icons) {
+        if (!code || !fonts().icons) {
             warnOnce(image.sprite, code ? "the icon font is not loaded" : "no icon has that name");
             return false;
         }
@@ -208,12 +217,12 @@ private:
                               char(0x80 | (*code & 0x3f)), 0};
         float w = std::hypot(q.corners[3].x - q.corners[0].x, q.corners[3].y - q.corners[0].y);
         float h = std::hypot(q.corners[1].x - q.corners[0].x, q.corners[1].y - q.corners[0].y);
-        ImVec2 unit = fonts.icons->CalcTextSizeA(1, FLT_MAX, 0, utf8);
+        ImVec2 unit = fonts().icons->CalcTextSizeA(1, FLT_MAX, 0, utf8);
         if (unit.x <= 0 || unit.y <= 0) return false;
         float size = std::min(h / unit.y, w / unit.x);
         ImVec2 centre = q.at(0.5f, 0.5f);
         ImVec2 extent(unit.x * size, unit.y * size);
-        draw_->AddText(fonts.icons, size, ImVec2(centre.x - extent.x / 2, centre.y - extent.y / 2), col,
+        draw_->AddText(fonts().icons, size, ImVec2(centre.x - extent.x / 2, centre.y - extent.y / 2), col,
                        utf8);
         return true;
     }
@@ -239,9 +248,9 @@ private:
 
     void paintLabel(const Label& label, const ScreenQuad& q, const UiRect& r, Color c) {
         if (label.text.empty() || q.unitsPerCanvasUnit <= 0) return;
-        ImFont* font = label.fontStyle == FontStyle::Bold && fonts.bold ? fonts.bold
-                       : fonts.regular                                  ? fonts.regular
-                                                                        : ImGui::GetFont();
+        ImFont* font = label.fontStyle == FontStyle::Bold && fonts().bold ? fonts().bold
+                       : fonts().regular                                  ? fonts().regular
+                                                                          : ImGui::GetFont();
         float size = label.fontSize * q.unitsPerCanvasUnit;
         if (size < 1) return;
         auto runs = splitColorTags(label.text);
@@ -289,11 +298,11 @@ private:
 } // namespace
 
 void setInterfaceFont(ImFont* font) {
-    fonts = {font, font, nullptr};
+    fonts() = {font, font, nullptr};
 }
 
 void setInterfaceFonts(const InterfaceFonts& f) {
-    fonts = f;
+    fonts() = f;
 }
 
 Color controlTint(bool interactable, bool pressed, bool hovered) {
