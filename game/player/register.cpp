@@ -24,6 +24,7 @@
 #include "platform/core/format.h"
 #include "platform/core/layers.h"
 #include "platform/core/object.h"
+#include "platform/core/process_context.h"
 #include "platform/physics/collider.h"
 
 namespace game {
@@ -125,7 +126,11 @@ void registerPlayerComponents() {
     ComponentRegistry::add<disuppear>("disuppear");
     ComponentRegistry::add<piecemanager>("piecemanager");
     ComponentRegistry::add<PlayArea>("PlayArea");
-    static bool checksAdded = false;
+    // Added once a process, in a slot of its context, so a reset adds them again.
+    struct ChecksAdded {
+        bool added = false;
+    };
+    bool& checksAdded = platform::ProcessContext::current().slot<ChecksAdded>().added;
     if (!checksAdded) {
         checksAdded = true;
         platform::SceneChecks::add("the play area and the walkable ground match", checkplayarea);
