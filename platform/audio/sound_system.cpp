@@ -25,7 +25,7 @@ struct SoundSystem::State {
     WavWriter wav;
     std::string wavFile;
     double secondsMixed = 0; // frame time owed to the file so far
-    long framesMixed = 0;    // sample frames written for it
+    long framesMixed = 0;    // sample frames already in the file
     std::vector<float> scratch;
 };
 
