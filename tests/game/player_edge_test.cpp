@@ -19,6 +19,7 @@
 #include "platform/core/object.h"
 #include "platform/physics/collider.h"
 #include "tests/game/game_run.h"
+#include "tests/support/fresh_process.h"
 
 using namespace platform;
 using namespace game;
@@ -29,16 +30,8 @@ namespace {
 
 constexpr int kFps = 60;
 
-class EdgeTest : public ::testing::Test {
+class EdgeTest : public test_support::ProcessTest {
 protected:
-    void SetUp() override {
-        Console::setEchoToStderr(false);
-        Console::startCapture();
-    }
-    void TearDown() override {
-        Console::stopCapture();
-        Console::setEchoToStderr(true);
-    }
     // A built barracks with five troops, the tutorial done.
     std::string armyDir(const char* name) {
         const std::string dir = freshDataDir(name);

@@ -24,6 +24,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/selectable.h"
 #include "tests/game/game_run.h"
+#include "tests/support/fresh_process.h"
 
 using namespace platform;
 using namespace game;
@@ -75,17 +76,7 @@ struct Event {
     int framesAfter = 0;           // frames run after the act, for cues that come later
 };
 
-class SoundEventsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Console::setEchoToStderr(false);
-        Console::startCapture();
-    }
-    void TearDown() override {
-        Console::stopCapture();
-        Console::setEchoToStderr(true);
-    }
-};
+class SoundEventsTest : public test_support::ProcessTest {};
 
 TEST_F(SoundEventsTest, EachEventPlaysItsSounds) {
     const std::vector<Event> events = {
