@@ -89,11 +89,10 @@
     prompt.classList.add("shown");
     document.getElementById("reload").onclick = () => {
       app.update = "reloading";
-      if (window.clanwood.status === "running") Module.clanwoodStorage.flush();
       const go = () => worker.postMessage("take over");
       // The progress reaches the browser's storage first.
-      const wait = () => (window.clanwood.flushed && !window.clanwood.flushed() ? setTimeout(wait, 20) : go());
-      wait();
+      if (window.clanwood.status === "running") Module.clanwoodStorage.sync().then(go);
+      else go();
     };
   }
   if ("serviceWorker" in navigator) {

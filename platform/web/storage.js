@@ -4,12 +4,15 @@
 // Writes land in memory; Module.clanwoodStorage.flush() copies what changed
 // to the browser's storage. The game asks for a flush after a frame that
 // wrote and when the page is hidden; a flush asked for while one runs is made
-// when it ends, so none is lost and none overlaps.
+// when it ends, so none is lost and none overlaps. sync() answers once what
+// was written before it is in the browser's storage: a page that writes every
+// second may never be idle, but each sync still ends.
 (function () {
   const storage = {
     directory: null, // the mounted folder, null when the page named none
     busy: false,
     pending: false,
+    waiting: [], // sync() calls answered by the next flush to begin
   };
 
   function report(text) {
@@ -17,17 +20,30 @@
   }
 
   storage.flush = function () {
-    if (!storage.directory) return;
+    if (!storage.directory) {
+      storage.waiting.splice(0).forEach(function (done) { done(true); });
+      return;
+    }
     if (storage.busy) {
       storage.pending = true;
       return;
     }
     storage.busy = true;
     storage.pending = false;
+    const answered = storage.waiting.splice(0); // written before this flush began
     FS.syncfs(false, function (failure) {
       storage.busy = false;
       if (failure) report("cannot write " + storage.directory + ": " + failure);
+      answered.forEach(function (done) { done(!failure); });
       if (storage.pending) storage.flush();
+    });
+  };
+  // A promise of true once everything written so far is in the browser's
+  // storage (false when that flush failed).
+  storage.sync = function () {
+    return new Promise(function (done) {
+      storage.waiting.push(done);
+      storage.flush();
     });
   };
   // True when nothing written waits for the browser's storage.

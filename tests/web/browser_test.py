@@ -10,15 +10,16 @@ The site folder holds index.html, clanwood.js, clanwood.wasm and
 clanwood.data; the test serves it on 127.0.0.1 itself. The page offers
 window.clanwood: status, scene(), store() (lines key<TAB>kind<TAB>value),
 inspect(path), frames(), loadedAt (performance.now() when the game scene first
-became active), error and flushed() (nothing waiting to be written to the
-browser's storage).
+became active), error, flushed() (nothing waiting to be written to the
+browser's storage) and sync() (a promise kept once every write so far is in
+the browser's storage).
 
 Steps: a fresh profile; phone emulation and touch; open the page and wait for
 the game scene; tap the consent question's proceed button once it opens; read
 the wood and the player's position; drag a finger up the screen and hold it;
 check that the player moved; wait for the wood to rise (playing the further
-drags, if any, while it has not); wait until the wood stays put and the store's
-flush is done; reload; wait for the game scene; check that the wood is what it
+drags, if any, while it has not); wait until the wood stays put and sync the
+store; reload; wait for the game scene; check that the wood is what it
 was; open the page in a second tab, which must wait for the first; lose the
 WebGL context and get it back; write the screenshot (drawn on the restored
 context).
@@ -212,13 +213,18 @@ class Run:
         self.wait(rise, a.wood_timeout)
 
         self.step = "wait for the wood to stay put and the store's flush"
-        # The wood is read in the same frame that finds the store written, once
-        # it has not changed for a while (the player has stopped chopping).
+        # Once the wood has not changed for a while (the player has stopped
+        # chopping), it is read and the page's storage synced: the flush that
+        # answers holds every write made before the read.
         deadline = time.monotonic() + a.flush_timeout
+        synced = "(() => { const wood = %s; return clanwood.sync().then(ok => ok && [wood]); })()"
         while True:
             earlier = self.wood()
             b.frames(STEADY_FRAMES)
-            (wood_before,) = self.wait("clanwood.flushed() && [%s]" % self.wood_js, a.flush_timeout)
+            answer = b.evaluate(synced % self.wood_js, timeout=a.flush_timeout)
+            if not answer:
+                raise StepFailed("the page's storage could not be written")
+            (wood_before,) = answer
             if wood_before == earlier:
                 break
             if time.monotonic() > deadline:
