@@ -13,15 +13,12 @@ page's last console lines), 2 on a bad flag, and 77 when chromium is missing
 and --skip-if-missing is given.
 """
 import argparse
-import functools
-import http.server
 import json
 import sys
-import threading
 
 import devtools
+from browser_test import SKIPPED, StepFailed, serve
 
-SKIPPED = 77
 CONSOLE_SHOWN = 20
 TIMEOUT = 60
 # Chromium's own rule for pages, stated so that no build of it lets sound
@@ -48,29 +45,6 @@ SHOW = """((hidden) => {
   document.dispatchEvent(new Event('visibilitychange'));
   return true;
 })(%s)"""
-
-
-class StepFailed(Exception):
-    """A step saw something other than what it checks for."""
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {
-        **http.server.SimpleHTTPRequestHandler.extensions_map,
-        ".wasm": "application/wasm",
-        ".data": "application/octet-stream",
-    }
-
-    def log_message(self, format, *args):
-        pass
-
-
-def serve(site):
-    handler = functools.partial(QuietHandler, directory=site)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    server.daemon_threads = True
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
 
 
 def wait_state(browser, state):
